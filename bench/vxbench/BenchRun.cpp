@@ -143,9 +143,10 @@ BenchResult RunBench(const BenchRunSettings& settings)
 
     BenchUiDriver driver(settings.singleObject);
     host->SetUiDriver(&driver);
-    const RunPhaseClock clock;
+    RunPhaseClock clock;
     result.peakRssOfExportOnly = ResetPeakMemory();
     VNX30MaxExporter exporter;
+    exporter.runPhaseHook = clock.Hook();
     // Single-object mode is what a run with suppressed prompts exports; the other mode needs the
     // options dialog, which the driver answers.
     BenchClock::time_point start;

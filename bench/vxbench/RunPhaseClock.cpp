@@ -2,17 +2,6 @@
 
 namespace vx::bench {
 
-RunPhaseClock::RunPhaseClock()
-    : replaced_(CurrentRunPhaseHook())
-{
-    CurrentRunPhaseHook() = RunPhaseHook {&RunPhaseClock::Mark, this};
-}
-
-RunPhaseClock::~RunPhaseClock()
-{
-    CurrentRunPhaseHook() = replaced_;
-}
-
 std::optional<BenchClock::time_point> RunPhaseClock::At(RunPhase phase) const
 {
     const auto index = static_cast<std::size_t>(phase);

@@ -1,5 +1,5 @@
 #pragma once
-// The clock of the export's phases: while it lives it is the run phase hook and notes when the
+// The clock of the export's phases: set as an exporter's run phase hook (Hook), it notes when the
 // run reaches each boundary.
 
 #include "run/RunPhaseHook.h"
@@ -14,22 +14,20 @@ using BenchClock = std::chrono::steady_clock;
 
 class RunPhaseClock {
 public:
-    // Sets itself as the run phase hook, keeping the hook it replaces.
-    RunPhaseClock();
-    // Puts the replaced hook back.
-    ~RunPhaseClock();
+    RunPhaseClock() = default;
     RunPhaseClock(const RunPhaseClock&) = delete;
     RunPhaseClock& operator=(const RunPhaseClock&) = delete;
 
     // When the last run reached phase; empty when it did not (or no run started).
     std::optional<BenchClock::time_point> At(RunPhase phase) const;
+    // The hook that marks this clock; valid while the clock lives.
+    RunPhaseHook Hook() { return RunPhaseHook {&RunPhaseClock::Mark, this}; }
 
 private:
     // The hook: notes the time of phase; Started forgets the earlier run's marks.
     static void Mark(void* context, RunPhase phase);
 
     std::array<std::optional<BenchClock::time_point>, kRunPhaseCount> marks_ {};
-    RunPhaseHook replaced_;
 };
 
 } // namespace vx::bench

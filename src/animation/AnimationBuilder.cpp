@@ -128,7 +128,7 @@ bool AnimationBuilder::BuildScaleKeys(const HostController& scale)
     if (!IsKeyControllerClass(scale.GetClassId()))
         return false;
     VMRef<VMTrack>& slot = slots_[kSlotScale];
-    slot = MakeScaleKeyTrack(scale);
+    slot = MakeScaleKeyTrack(scale, context_);
     if (!slot)
         return false;
     slot = sharing_.Share(slot);

@@ -7,7 +7,6 @@
 
 #include "host/Host.h"
 #include "host/HostController.h"
-#include "toolkit/VMMessages.h"
 
 #include <algorithm>
 #include <optional>
@@ -168,7 +167,7 @@ VMRef<VMTrack> MakeRotationKeyTrack(const HostController& controller)
     return MakeQuatTrack<VMQuatTrack>(*keys);
 }
 
-VMRef<VMTrack> MakeScaleKeyTrack(const HostController& controller)
+VMRef<VMTrack> MakeScaleKeyTrack(const HostController& controller, const AnimationContext& context)
 {
     const HostClassId id = controller.GetClassId();
     if (id != kBezierScaleClass && id != kLinearScaleClass)
@@ -177,7 +176,7 @@ VMRef<VMTrack> MakeScaleKeyTrack(const HostController& controller)
     if (!keys)
         return nullptr;
     if (id == kBezierScaleClass)
-        ReportWarning("Exporting bezier scaling as linear");
+        context.report.Report(MessageKind::Warning, "Exporting bezier scaling as linear");
     auto track = MakeVMRef<VMFloatTrack>();
     for (const HostKey& key : *keys)
         track->AddKey({TicksToMilliseconds(key.time), LargestFactor(key.point)});

@@ -27,8 +27,8 @@ VMRef<VMTrack> MakeRotationKeyTrack(const HostController& controller);
 
 // The scale keys as a VMFloatTrack of the largest of each key's three factors, for linear and
 // Bezier scale (Bezier tangents are dropped, which is reported as "Exporting bezier scaling as
-// linear"). Null as above.
-VMRef<VMTrack> MakeScaleKeyTrack(const HostController& controller);
+// linear" to context's report). Null as above.
+VMRef<VMTrack> MakeScaleKeyTrack(const HostController& controller, const AnimationContext& context);
 
 // A float controller (the path percentage) as a VMFloatTrack: the keys of linear, Bezier and TCB
 // float controllers (unless forceSampling); otherwise, when it is animated, samples of its value

@@ -8,7 +8,6 @@
 #include "host/Host.h"
 #include "host/HostController.h"
 #include "host/HostNode.h"
-#include "toolkit/VMMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +100,7 @@ HostInterval GetKeyRange(const HostController& controller, const AnimationContex
         HostKey first;
         HostKey last;
         if (!keys->GetKey(0, &first) || !keys->GetKey(count - 1, &last)) {
-            ReportError("Exception in GetKey: " + context.objectName);
+            context.report.Report(MessageKind::Error, "Exception in GetKey: " + context.objectName);
             return kIntervalNever;
         }
         return {first.time, last.time};

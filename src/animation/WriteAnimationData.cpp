@@ -3,31 +3,15 @@
 #include "animation/AnimationBlobName.h"
 #include "animation/AnimationBuilder.h"
 
-#include "database/DesignDatabase.h"
 #include "database/FilesEntry.h"
+#include "database/SqlWriter.h"
 #include "design/CompositeObject.h"
 #include "design/ObjectInstance.h"
 #include "design/PropertyKey.h"
 #include "design/PropertyTypes.h"
 #include "host/HostNode.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
 
 namespace vx {
-
-AnimationContext MakeRunAnimationContext(const HostNode& node)
-{
-    AnimationContext context;
-    if (ExportRunState* exporter = CurrentExporter()) {
-        exporter->animationSettings = AnimationSettings {};
-        context.host = exporter->host;
-        context.settings = exporter->animationSettings;
-    }
-    if (const SceneContext* scene = CurrentSceneContext())
-        context.scaleFactor = scene->scaleFactor;
-    context.objectName = node.GetName();
-    return context;
-}
 
 std::string WriteAnimationData(
     ZR::ObjectInstance& record, const HostNode& node, const AnimationContext& context, SqlWriter* writer)
@@ -51,11 +35,6 @@ std::string WriteAnimationData(
     if (record.object && !record.object->data.properties.FindText(key))
         record.object->data.properties.SetText(key, name);
     return name;
-}
-
-std::string WriteAnimationData(ZR::ObjectInstance& record, const HostNode& node)
-{
-    return WriteAnimationData(record, node, MakeRunAnimationContext(node), CurrentSqlWriter());
 }
 
 } // namespace vx

@@ -8,7 +8,9 @@
 namespace vx {
 
 namespace {
-DebugOutputSink& CurrentSink()
+// The one process-wide channel, like the debugger it stands for: assertions and SQL errors in the
+// lowest layers write to it without a run to hand; the plug-in entry or the front end points it.
+DebugOutputSink& DebugSink()
 {
     static DebugOutputSink sink;
     return sink;
@@ -17,7 +19,7 @@ DebugOutputSink& CurrentSink()
 
 void WriteDebugOutput(std::string_view text)
 {
-    if (auto& sink = CurrentSink())
+    if (auto& sink = DebugSink())
         sink(text);
 }
 
@@ -39,7 +41,7 @@ void WriteDebugOutputF(const char* format, ...)
 
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink)
 {
-    return std::exchange(CurrentSink(), std::move(sink));
+    return std::exchange(DebugSink(), std::move(sink));
 }
 
 ScopedDebugOutputSink::ScopedDebugOutputSink(DebugOutputSink sink)

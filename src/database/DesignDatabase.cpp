@@ -1,38 +1,21 @@
 #include "database/DesignDatabase.h"
 
-#include <memory>
-
 namespace vx {
 
-namespace {
-std::unique_ptr<SqlWriter>& CurrentWriterSlot()
+std::unique_ptr<SqlWriter> OpenDesignDatabase(const std::string& path)
 {
-    static std::unique_ptr<SqlWriter> writer;
+    auto writer = std::make_unique<SqlWriter>(path);
+    writer->RegisterFixedEntries();
     return writer;
 }
-} // namespace
 
-void OpenDesignDatabase(const std::string& path)
+DatabaseCloseResult CloseDesignDatabase(std::unique_ptr<SqlWriter>& writer)
 {
-    std::unique_ptr<SqlWriter>& slot = CurrentWriterSlot();
-    slot.reset();
-    slot = std::make_unique<SqlWriter>(path);
-    slot->RegisterFixedEntries();
-}
-
-DatabaseCloseResult CloseDesignDatabase()
-{
-    std::unique_ptr<SqlWriter>& slot = CurrentWriterSlot();
-    if (!slot)
+    if (!writer)
         return {};
-    const DatabaseCloseResult result = slot->Close();
-    slot.reset();
+    const DatabaseCloseResult result = writer->Close();
+    writer.reset();
     return result;
-}
-
-SqlWriter* CurrentSqlWriter()
-{
-    return CurrentWriterSlot().get();
 }
 
 } // namespace vx

@@ -1,24 +1,21 @@
 #pragma once
-// The design database of the export run: one process-wide SqlWriter between opening and closing.
+// The design database of an export run: its SqlWriter, from opening to closing. The run owns the
+// writer between the two.
 
 #include "database/SqlWriter.h"
 
+#include <memory>
 #include <string>
 
 namespace vx {
 
-// Destroys any writer left from an earlier run (abandoned: nothing of it is committed or
-// stamped), then creates the run's writer for the database at path (used as given; a file there
-// is deleted first), makes it the current one and registers the fixed dictionary entries. Throws
-// Sqlite3::Error when the file cannot be opened or a statement cannot be prepared; there is then
-// no current writer.
-void OpenDesignDatabase(const std::string& path);
+// Creates the writer of a new design database at path (used as given; a file there is deleted
+// first) and registers the fixed dictionary entries. Throws Sqlite3::Error when the file cannot be
+// opened or a statement cannot be prepared.
+std::unique_ptr<SqlWriter> OpenDesignDatabase(const std::string& path);
 
-// Closes the current writer (commit, version stamp, file closed; see SqlWriter::Close) and
-// clears it. Without a current writer the result did not succeed.
-DatabaseCloseResult CloseDesignDatabase();
-
-// The current writer, or null outside Open/CloseDesignDatabase.
-SqlWriter* CurrentSqlWriter();
+// Closes writer (commit, version stamp, file closed; see SqlWriter::Close) and destroys it, leaving
+// it null. A null writer gives a result that did not succeed.
+DatabaseCloseResult CloseDesignDatabase(std::unique_ptr<SqlWriter>& writer);
 
 } // namespace vx

@@ -57,9 +57,9 @@ bool HasName(RunReport& report, const ZR::PropertyKey& key, const char* recordNa
 {
     if (!key.text.empty())
         return true;
-    const std::string warning = std::string("Warning: property with an empty name not written for \"")
+    const std::string warning = std::string("property with an empty name not written for \"")
         + (recordName && *recordName ? recordName : kTextNoName) + "\" (luid " + std::to_string(luid) + ")";
-    report.WriteLogLine(warning.c_str());
+    report.Report(MessageKind::Warning, warning);
     return false;
 }
 

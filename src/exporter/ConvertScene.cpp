@@ -1,17 +1,13 @@
 #include "exporter/VNX30MaxExporter.h"
-#include "run/ExportRunState.h"
-#include "run/RunPhaseHook.h"
 
 #include "exporter/ExportTexts.h"
 #include "exporter/ExportTree.h"
-#include "run/SceneContext.h"
-#include "run/TextureSearchPlaces.h"
+#include "run/RunContext.h"
 #include "scene/DesignBounds.h"
 #include "scene/MyGroupNode.h"
 #include "scene/ReferencedNodes.h"
 
 #include "database/CompositeObjectWriter.h"
-#include "database/DesignDatabase.h"
 #include "database/InstanceWriter.h"
 #include "database/RootRecordWriter.h"
 
@@ -43,58 +39,50 @@ std::string SceneTitleOf(Host& host)
 
 // The referenced-node pass over every top-level subtree, then the conversion of the tree into
 // designRoot and the design root's box.
-void ConvertTree(ZR::CompositeObject* designRoot, ExportTree& tree, bool single)
+void ConvertTree(SceneContext& context, ZR::CompositeObject* designRoot, ExportTree& tree)
 {
     MyGroupNode* root = tree.Root();
     if (!designRoot || !root || !root->GetHostNode())
         return;
     for (uint32_t i = 0; i < root->NumChildren(); ++i)
         ProcessReferencedNodes(*root->GetChild(i), designRoot);
-    root->Convert(designRoot, single, HostMatrix3::Identity());
-    ComputeCompositeBounds(*designRoot);
+    root->Convert(designRoot, context.singleObjectActive, HostMatrix3::Identity());
+    ComputeCompositeBounds(context, *designRoot);
 }
 
 // The run's options as the design writers read them.
-DesignWriteOptions DesignWriteOptionsOf(const ExportRunState& run, const SceneContext& context)
+DesignWriteOptions DesignWriteOptionsOf(const SceneContext& context)
 {
     DesignWriteOptions options;
-    options.singleObjectActive = run.singleObjectActive;
-    options.shareEqualData = run.shareEqualData;
-    options.keepMissingTextures = run.keepMissingTextures;
-    options.textureNamesWithExtension = run.textureNamesWithExtension;
-    options.scaleFactor = context.scaleFactor;
+    options.singleObjectActive = context.singleObjectActive;
+    options.shareEqualData = context.options.shareEqualData;
+    options.keepMissingTextures = context.options.keepMissingTextures;
+    options.textureNamesWithExtension = context.options.textureNamesWithExtension;
+    options.scaleFactor = context.ScaleFactor();
     return options;
-}
-
-void EmptyConversionTables()
-{
-    if (SceneContext* context = CurrentSceneContext())
-        context->EmptyRunTables();
 }
 
 } // namespace
 
-bool VNX30MaxExporter::ConvertScene(ZR::CompositeObject* designRoot, ExportTree& tree)
+bool VNX30MaxExporter::ConvertScene(RunContext& run, ZR::CompositeObject* designRoot, ExportTree& tree)
 {
-    if (!host)
-        return false;
-    ConvertTree(designRoot, tree, singleObjectActive);
+    SceneContext& context = run.scene;
+    ConvertTree(context, designRoot, tree);
     MarkRunPhase(RunPhase::Converted);
     if (host->GetCancel()) {
-        EmptyConversionTables();
+        context.EmptyRunTables();
         return true;
     }
 
     bool objectsFound = false;
     try {
-        SqlWriter* writer = CurrentSqlWriter();
-        SceneContext* context = CurrentSceneContext();
-        if (!designRoot || !writer || !context)
-            throw std::logic_error("no design root, scene context or open design database");
-        const DesignWriteOptions writeOptions = DesignWriteOptionsOf(*this, *context);
-        const TextureSearchPlaces texturePlaces = GetTextureSearchPlaces(*host);
+        SqlWriter* writer = run.database.get();
+        if (!designRoot || !writer)
+            throw std::logic_error("no design root or open design database");
+        const DesignWriteOptions writeOptions = DesignWriteOptionsOf(context);
         DesignWriteTables writeTables;
-        DesignWrite write {*writer, writeOptions, *this, writeTables, context->rejectedBoxes, texturePlaces};
+        DesignWrite write {*writer, writeOptions, *this, writeTables, context.rejectedBoxes,
+            context.geometry.materials.searchPlaces};
         const auto& components = designRoot->data.Components;
 
         progressTotal = static_cast<int32_t>(components.Count()) + 1;
@@ -144,7 +132,7 @@ bool VNX30MaxExporter::ConvertScene(ZR::CompositeObject* designRoot, ExportTree&
     }
     MarkRunPhase(RunPhase::Written);
 
-    EmptyConversionTables();
+    context.EmptyRunTables();
     return objectsFound;
 }
 

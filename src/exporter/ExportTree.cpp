@@ -1,7 +1,7 @@
 #include "exporter/ExportTree.h"
 
-#include "run/SceneContext.h"
 #include "scene/MyGroupNode.h"
+#include "scene/SceneContext.h"
 
 #include <utility>
 
@@ -42,14 +42,13 @@ void ExportTree::Release()
 {
     if (!root_)
         return;
-    if (SceneContext* context = CurrentSceneContext())
-        context->referencedNodes.clear();
+    root_->Context().referencedNodes.clear();
     std::exchange(root_, nullptr)->Release();
 }
 
-ExportTree BuildExportTree(HostNode* hostRoot)
+ExportTree BuildExportTree(SceneContext& context, HostNode* hostRoot)
 {
-    ExportTree tree(new MyGroupNode());
+    ExportTree tree(new MyGroupNode(context));
     if (hostRoot)
         tree.Root()->Build(hostRoot);
     return tree;

@@ -1,7 +1,7 @@
 #pragma once
 // The export node tree of a run: the nodes that mirror the host scene and convert themselves into
 // the design. The tree holds one reference to its root group node; releasing it destroys the whole
-// tree and empties the scene context's referencedNodes, whose entries point into it.
+// tree and empties its scene context's referencedNodes, whose entries point into it.
 
 #include <cstdint>
 
@@ -9,6 +9,7 @@ namespace vx {
 
 class HostNode;
 class MyGroupNode;
+class SceneContext;
 
 class ExportTree {
 public:
@@ -27,8 +28,8 @@ public:
     int32_t CountNodes() const;
     // The root group node; null once released or for the empty tree.
     MyGroupNode* Root() const { return root_; }
-    // Releases the root (destroying the tree) and empties the current scene context's
-    // referencedNodes. Does nothing the second time.
+    // Releases the root (destroying the tree) and empties its scene context's referencedNodes.
+    // Does nothing the second time.
     void Release();
 
 private:
@@ -37,7 +38,7 @@ private:
 
 // Builds the export tree of the scene under hostRoot (the host's root node): a root group node
 // whose host node is hostRoot, with an export node for every host node the node factory keeps.
-// A null hostRoot gives a root without host node and without children.
-ExportTree BuildExportTree(HostNode* hostRoot);
+// A null hostRoot gives a root without host node and without children. The nodes belong to context.
+ExportTree BuildExportTree(SceneContext& context, HostNode* hostRoot);
 
 } // namespace vx

@@ -1,5 +1,6 @@
 #include "exporter/ModuleManager.h"
 
+#include "scene/SceneContext.h"
 #include "scene/passes/CMGemoOptimizer.h"
 #include "scene/passes/CompIdGenerator.h"
 #include "scene/passes/CompIdOptimizer.h"
@@ -52,7 +53,6 @@ uint32_t ModuleManager::RunEnableBits(bool optimizeGeometry) const
 
 void ModuleManager::Run(uint32_t enableBits)
 {
-    EmptyCompIdRegistry();
     messages_.Clear();
     for (int index = 0; index < MAX_PASSES; ++index) {
         if ((enableBits & (1u << index)) == 0 || !HasPass(index))
@@ -63,16 +63,15 @@ void ModuleManager::Run(uint32_t enableBits)
     }
 }
 
-void ModuleManager::EmptyCompIdRegistry()
+void AddRunPasses(ModuleManager& modules, SceneContext& context, HostNode* root)
 {
-    CompIdRegistry::Instance().Clear();
-}
-
-void AddRunPasses(ModuleManager& modules, Host* host, HostNode* root)
-{
-    modules.SetPass(ModuleManager::GEOMETRY_OPTIMIZER_INDEX, std::make_unique<CMGemoOptimizer>(host));
-    modules.SetPass(ModuleManager::COMP_ID_GENERATOR_INDEX, std::make_unique<CompIdGenerator>(root));
-    modules.SetPass(ModuleManager::COMP_ID_OPTIMIZER_INDEX, std::make_unique<CompIdOptimizer>());
+    const double millimetresPerUnit = 1000.0 * static_cast<double>(context.ScaleFactor());
+    modules.SetPass(
+        ModuleManager::GEOMETRY_OPTIMIZER_INDEX, std::make_unique<CMGemoOptimizer>(&context.host));
+    modules.SetPass(ModuleManager::COMP_ID_GENERATOR_INDEX,
+        std::make_unique<CompIdGenerator>(root, context.compIds, millimetresPerUnit));
+    modules.SetPass(
+        ModuleManager::COMP_ID_OPTIMIZER_INDEX, std::make_unique<CompIdOptimizer>(context.compIds));
 }
 
 } // namespace vx

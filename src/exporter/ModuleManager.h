@@ -10,6 +10,8 @@
 
 namespace vx {
 
+class SceneContext;
+
 class Host;
 class HostNode;
 
@@ -41,7 +43,7 @@ public:
     // cleared unless optimizeGeometry.
     uint32_t RunEnableBits(bool optimizeGeometry) const;
 
-    // Empties the composite-identifier registry and the message text, then runs each pass whose
+    // Empties the message text, then runs each pass whose
     // bit is set, in index order, attached to the manager's message sink. Bits of indices that
     // hold no pass are ignored.
     void Run(uint32_t enableBits);
@@ -49,15 +51,14 @@ public:
     const ModuleMessageSink& GetMessages() const { return messages_; }
 
 private:
-    void EmptyCompIdRegistry();
-
     std::array<std::unique_ptr<IModule>, MAX_PASSES> passes_;
     ModuleMessageSink messages_;
 };
 
 // Puts the passes of an export run into modules, each at its own index: the geometry optimiser
 // over host's scene (run only when the run's bits enable it), then CompIdGenerator and
-// CompIdOptimizer over the scene below root.
-void AddRunPasses(ModuleManager& modules, Host* host, HostNode* root);
+// CompIdOptimizer over the scene below root, sharing context's composite-identifier registry and
+// taking its scale factor for the keys.
+void AddRunPasses(ModuleManager& modules, SceneContext& context, HostNode* root);
 
 } // namespace vx

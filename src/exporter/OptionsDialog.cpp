@@ -30,7 +30,6 @@ HostDialogTemplate OptionsDialogTemplate()
 
 bool OptionsDialogProc::OnInit(HostDialog& dialog)
 {
-    CurrentExporter() = &exporter_;
     dialog.CenterOverParent();
     dialog.SetCheck(kOptionsSingleObjectId, exporter_.singleObject);
     return true;

@@ -5,16 +5,12 @@
 #include "exporter/ExportTree.h"
 #include "exporter/ModuleManager.h"
 #include "exporter/TargetReplacement.h"
-#include "run/NodeProgressHook.h"
-#include "run/RunPhaseHook.h"
-#include "run/SceneContext.h"
+#include "run/RunContext.h"
 
-#include "database/DesignDatabase.h"
 #include "scene/passes/RemovePassKeys.h"
 
 #include "base/FixedString.h"
 #include "host/Host.h"
-#include "toolkit/VMMessages.h"
 
 #include <memory>
 #include <optional>
@@ -25,18 +21,16 @@ namespace vx {
 
 namespace {
 
-void CountNodeProgress()
-{
-    if (ExportRunState* exporter = CurrentExporter())
-        exporter->StepProgress();
-}
-
 // What a run holds while it works. Whichever way the run leaves, the destructor ends the progress
-// bar, abandons an open database, removes the temporary file and retires the scene context.
+// bar, abandons an open database, removes the temporary file, ends the run's context and puts the
+// run's message counts into the outcome.
 struct RunResources {
-    explicit RunResources(Host& host)
-        : host(host)
+    RunResources(ExportRunState& state, ExportOutcome& outcome, RunContext*& active)
+        : state(state)
+        , outcome(outcome)
+        , active(active)
     {
+        state.messageCounts = MessageCounts {};
     }
     RunResources(const RunResources&) = delete;
     RunResources& operator=(const RunResources&) = delete;
@@ -44,46 +38,26 @@ struct RunResources {
     ~RunResources()
     {
         if (progressStarted)
-            host.ProgressEnd();
-        if (databaseOpen) {
+            state.host->ProgressEnd();
+        if (run) {
             // The file is removed below, so whatever closing it achieves does not matter.
-            const DatabaseCloseResult ignored = CloseDesignDatabase();
+            const DatabaseCloseResult ignored = run->CloseDatabase();
             static_cast<void>(ignored);
         }
         temporary.reset();
-        if (CurrentSceneContext() == context.get())
-            CurrentSceneContext() = nullptr;
+        active = nullptr;
+        run.reset();
+        outcome.warningCount = state.messageCounts.warnings;
+        outcome.errorCount = state.messageCounts.errors;
     }
 
-    Host& host;
-    std::unique_ptr<SceneContext> context;
-    std::optional<TemporaryTarget> temporary;
-    bool databaseOpen = false;
-    bool progressStarted = false;
-};
-
-// The conversion's messages go to the run's log while the run lasts; their counts end up in the
-// outcome however the run leaves.
-struct RunMessages {
-    RunMessages(ExportRunState& run, ExportOutcome& outcome)
-        : outcome(outcome)
-        , sink([&run](VMMessageKind kind, std::string_view text) {
-            run.WriteLogLine((MessagePrefix(kind) + std::string(text)).c_str());
-        })
-    {
-        ResetMessageCounts();
-    }
-    RunMessages(const RunMessages&) = delete;
-    RunMessages& operator=(const RunMessages&) = delete;
-    ~RunMessages()
-    {
-        const VMMessageCounts counts = GetMessageCounts();
-        outcome.warningCount = counts.warnings;
-        outcome.errorCount = counts.errors;
-    }
-
+    ExportRunState& state;
     ExportOutcome& outcome;
-    ScopedMessageSink sink;
+    // The exporter's pointer to the run in progress, cleared when the run ends.
+    RunContext*& active;
+    std::unique_ptr<RunContext> run;
+    std::optional<TemporaryTarget> temporary;
+    bool progressStarted = false;
 };
 
 // Removes the composite-identifier keys from the scene when the run leaves.
@@ -99,17 +73,17 @@ void VNX30MaxExporter::RunExport(const char* name)
     if (!host)
         throw std::logic_error("export run without a host");
     MarkRunPhase(RunPhase::Started);
-    RunMessages messages(*this, outcome_);
     const std::string target = name ? name : "";
     const HostUnitInfo unit = host->GetMasterUnitInfo();
 
-    RunResources run(*host);
-    run.context = std::make_unique<SceneContext>();
-    CurrentSceneContext() = run.context.get();
-    run.context->SetUnitScale(unit.type);
+    RunResources resources(*this, outcome_, activeRun_);
+    resources.run = std::make_unique<RunContext>(*this);
+    activeRun_ = resources.run.get();
+    RunContext& run = *resources.run;
+    run.scene.SetUnitScale(unit.type);
 
     ModuleManager modules;
-    AddRunPasses(modules, host, rootNode);
+    AddRunPasses(modules, run.scene, rootNode);
     modules.Run(modules.RunEnableBits(optimizeGeometry));
     MarkRunPhase(RunPhase::ScenePassesRun);
     // The node factory drops the pass keys of the nodes it converts; this drops the rest, however
@@ -122,32 +96,29 @@ void VNX30MaxExporter::RunExport(const char* name)
         return;
     }
 
-    NodeProgressHook() = &CountNodeProgress;
-    ExportTree tree = BuildExportTree(rootNode);
+    ExportTree tree = BuildExportTree(run.scene, rootNode);
     MarkRunPhase(RunPhase::TreeBuilt);
 
-    run.temporary.emplace(target);
-    OpenDesignDatabase(run.temporary->Path());
-    run.databaseOpen = true;
+    resources.temporary.emplace(target);
+    run.OpenDatabase(resources.temporary->Path());
     MarkRunPhase(RunPhase::DatabaseOpened);
 
     const std::string designName = DesignNameOf(target);
-    ZR::CompositeObject* designRoot = CreateDesignRoot(run.context->design, designName.c_str(), lodType);
+    ZR::CompositeObject* designRoot = CreateDesignRoot(run.scene.design, designName.c_str(), lodType);
 
     host->ProgressStart(kTitleCollecting);
-    run.progressStarted = true;
+    resources.progressStarted = true;
     progressTotal = 0;
     progressCount = 0;
     failedCount = 0;
     failedNames.Clear();
 
-    WriteRunSettings(run.context->scaleFactor);
+    WriteRunSettings(run.scene.ScaleFactor());
     progressTotal = tree.CountNodes();
 
-    const bool objectsFound = ConvertScene(designRoot, tree);
+    const bool objectsFound = ConvertScene(run, designRoot, tree);
 
-    run.databaseOpen = false;
-    const DatabaseCloseResult closed = CloseDesignDatabase();
+    const DatabaseCloseResult closed = run.CloseDatabase();
     MarkRunPhase(RunPhase::Committed);
 
     const bool cancelled = host->GetCancel();
@@ -156,7 +127,7 @@ void VNX30MaxExporter::RunExport(const char* name)
 
     tree.Release();
     MarkRunPhase(RunPhase::Released);
-    run.progressStarted = false;
+    resources.progressStarted = false;
     host->ProgressEnd();
 
     if (!closed.Succeeded()) {
@@ -168,8 +139,8 @@ void VNX30MaxExporter::RunExport(const char* name)
         if (!writingError_.empty())
             WriteLogLine((std::string(kLogRunFailed) + writingError_).c_str());
         WriteLogLine(kLogTargetKept);
-    } else if (!run.temporary->MoveIntoPlace()) {
-        ReportTargetInUse(run.temporary->Failure());
+    } else if (!resources.temporary->MoveIntoPlace()) {
+        ReportTargetInUse(resources.temporary->Failure());
         return;
     } else {
         outcome_.targetReplaced = true;
@@ -200,7 +171,7 @@ void VNX30MaxExporter::ReportTargetInUse(const std::string& reason)
     if (suppressPrompts)
         WriteLogLine(kTextFileInUse);
     else
-        ShowMessage(kTextFileInUse, kCaptionError);
+        Report(MessageKind::MessageBox, kTextFileInUse, kCaptionError);
     // The box keeps its text; the log and the outcome say what the system found.
     if (!reason.empty())
         WriteLogLine((std::string(kLogReason) + reason).c_str());
@@ -215,7 +186,7 @@ void VNX30MaxExporter::ReportCommitFailure(const std::string& reason)
     if (!reason.empty())
         WriteLogLine((std::string(kLogReason) + reason).c_str());
     WriteLogLine(kLogTargetKept);
-    ShowMessage(kTextCommitFailed, kCaptionError);
+    Report(MessageKind::MessageBox, kTextCommitFailed, kCaptionError);
     outcome_.status = ExportStatus::Failed;
     outcome_.detail = "the design database could not be committed" + (reason.empty() ? "" : ": " + reason);
     for (const FixedString& failed : failedNames)
@@ -238,7 +209,7 @@ void VNX30MaxExporter::ReportOutcome(bool objectsFound, bool cancelled)
         if (suppressPrompts)
             WriteLogLine(kTextNoValidObjects);
         else
-            ShowMessage(kTextNoValidObjects, kCaptionError);
+            Report(MessageKind::MessageBox, kTextNoValidObjects, kCaptionError);
         log.Close();
         outcome_.status = ExportStatus::NoValidObjects;
     } else if (failedCount > 0) {
@@ -247,10 +218,11 @@ void VNX30MaxExporter::ReportOutcome(bool objectsFound, bool cancelled)
             WriteLogLine(kTextFailedObjects);
             for (const FixedString& failed : failedNames)
                 WriteLogLine(failed.c_str());
-            ShowMessage((count + kTextObjectsFailedLogged + logFileName).c_str(), kCaptionWarning);
+            Report(MessageKind::MessageBox, (count + kTextObjectsFailedLogged + logFileName).c_str(),
+                kCaptionWarning);
             log.Close();
         } else {
-            ShowMessage((count + kTextObjectsFailed).c_str(), kCaptionWarning);
+            Report(MessageKind::MessageBox, (count + kTextObjectsFailed).c_str(), kCaptionWarning);
         }
         outcome_.status = ExportStatus::FinishedWithFailures;
     } else {
@@ -261,7 +233,7 @@ void VNX30MaxExporter::ReportOutcome(bool objectsFound, bool cancelled)
 
     if (log.IsOpen()) {
         log.Close();
-        ShowMessage((std::string(kTextDone) + logFileName).c_str(), kCaptionInfo);
+        Report(MessageKind::MessageBox, (std::string(kTextDone) + logFileName).c_str(), kCaptionInfo);
     }
     if (cancelled)
         outcome_.status = ExportStatus::Cancelled;
@@ -275,7 +247,8 @@ void VNX30MaxExporter::ReportRunFailure()
     failedNames.Clear();
     failedCount = 0;
     log.Close();
-    ShowMessage((std::string(kTextRunFailed) + writingError_ + kTextTargetKept).c_str(), kCaptionError);
+    Report(MessageKind::MessageBox, (std::string(kTextRunFailed) + writingError_ + kTextTargetKept).c_str(),
+        kCaptionError);
 }
 
 } // namespace vx

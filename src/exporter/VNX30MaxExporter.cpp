@@ -3,8 +3,6 @@
 #include "exporter/ExportTexts.h"
 #include "exporter/OptionKeys.h"
 #include "exporter/OptionsDialog.h"
-#include "run/NodeProgressHook.h"
-#include "run/SceneContext.h"
 
 #include "host/Host.h"
 
@@ -20,8 +18,6 @@ VNX30MaxExporter::~VNX30MaxExporter()
 {
     if (debugSinkSet_)
         SetDebugOutputSink(std::move(previousDebugSink_));
-    if (CurrentExporter() == this)
-        CurrentExporter() = nullptr;
 }
 
 void VNX30MaxExporter::SetDebugOutput(DebugOutputCallback callback, void* context)
@@ -85,10 +81,6 @@ int VNX30MaxExporter::DoExport(const char* name, Host* newHost, int suppress, un
 
 void VNX30MaxExporter::ResetRunState(Host* newHost)
 {
-    // Whatever an earlier run (of any exporter) left behind is not this run's.
-    CurrentExporter() = this;
-    CurrentSceneContext() = nullptr;
-    NodeProgressHook() = nullptr;
     outcome_ = ExportOutcome {};
     writingError_.clear();
     log.Close();

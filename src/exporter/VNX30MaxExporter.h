@@ -8,8 +8,8 @@
 // when the run completed its writing and the database was committed and stamped; on every other
 // path the previous target is left as it was. LastOutcome tells a front end how the run ended.
 //
-// One run at a time per process: while a run is in progress CurrentExporter() designates the
-// running exporter, and the conversion reads the options and counters below through it.
+// Each run creates its RunContext (the scene context, the database) and passes it down; the
+// conversion reads the options and reports through it, never through anything process-wide.
 
 #include "exporter/ExportReportView.h"
 #include "host/ExportOutcome.h"
@@ -34,6 +34,7 @@ namespace vx {
 class Host;
 class HostNode;
 class ExportTree;
+class RunContext;
 
 // The maker's one-line notice (the exporter's copyright message).
 constexpr const char* kExporterNotice = "Varnex Exporter for the modelling host, by the Varnex team.";
@@ -43,7 +44,7 @@ public:
     // A new exporter: single-object mode on, optimiser off, log closed, no run yet (LastOutcome is
     // NotRun). lodType starts at 2, the value every run sets, so the first run writes "LodType" 2.
     VNX30MaxExporter();
-    // Closes the log when it is still open. If this exporter is the current one, it stops being so.
+    // Closes the log when it is still open; gives back the debugger output sink it replaced.
     ~VNX30MaxExporter();
     VNX30MaxExporter(const VNX30MaxExporter&) = delete;
     VNX30MaxExporter& operator=(const VNX30MaxExporter&) = delete;
@@ -98,7 +99,11 @@ public:
     // the design under designRoot and writes the root record and the design. Returns true when
     // objects were found (also when the user cancelled before writing), false when nothing could
     // be written or an exception ended the writing (the exception text is then kept for the log).
-    bool ConvertScene(ZR::CompositeObject* designRoot, ExportTree& tree);
+    bool ConvertScene(RunContext& run, ZR::CompositeObject* designRoot, ExportTree& tree);
+
+    // The context of the run in progress (for a host callback that looks into it); null between
+    // runs.
+    RunContext* ActiveRun() const { return activeRun_; }
 
 private:
     void ResetRunState(Host* newHost);
@@ -121,6 +126,7 @@ private:
     DebugOutputSink previousDebugSink_;
     // Set by ConvertScene when an exception ended its writing step.
     std::string writingError_;
+    RunContext* activeRun_ = nullptr;
 };
 
 } // namespace vx

@@ -1,14 +1,11 @@
 #include "geometry/NodeGeometry.h"
 
 #include "geometry/DesignFrame.h"
-#include "geometry/ModelStateIndex.h"
+#include "geometry/GeometryContext.h"
 #include "geometry/ReverseWinding.h"
-#include "geometry/SharedVertexDataList.h"
-#include "materials/SharedStateList.h"
 #include "materials/UsesTextureCoordinates.h"
 
 #include "design/Model.h"
-#include "run/ExportRunState.h"
 #include "toolkit/VMAlphaProperty.h"
 #include "toolkit/VMMaterialProperty.h"
 #include "toolkit/VMTextureProperty.h"
@@ -76,23 +73,16 @@ void TransformVertices(VMVertexData& v, const Transform& transform)
         [&transformNormal](const Vector3& n) { return SwapYZ(transformNormal(n)); });
 }
 
-bool ShareEqualData()
-{
-    const ExportRunState* run = CurrentExporter();
-    return run ? run->shareEqualData : true;
-}
-
 } // namespace
 
-void AttachVertexData(
-    ZR::Model& model, VMRef<VMVertexData> vertexData, VMRenderState* renderState, const Transform& transform)
+void AttachVertexData(GeometryContext& context, ZR::Model& model, VMRef<VMVertexData> vertexData,
+    VMRenderState* renderState, const Transform& transform)
 {
     // A piece without vertices (an unused sub-material) has nothing to show.
     if (!vertexData || vertexData->vertexCount <= 0)
         return;
     if (!IsAcceptedLayout(vertexData->VertexFormatCode())) {
-        if (ExportRunState* run = CurrentExporter())
-            run->WriteLogLine("Invalid vertex data format");
+        context.Report().WriteLogLine("Invalid vertex data format");
         return;
     }
     if (!renderState || !IsVisible(*renderState))
@@ -105,17 +95,17 @@ void AttachVertexData(
     TransformVertices(*clone, transform);
 
     VMRef<VMRenderState> state(renderState);
-    if (VMRenderState* inModel = FindIdenticalModelState(model, *state))
+    if (VMRenderState* inModel = context.modelStates.FindIdentical(model, *state))
         state.Reset(inModel);
-    const bool share = ShareEqualData();
+    const bool share = context.Options().shareEqualData;
     if (share)
-        state = FindOrAddSharedState(state.Get());
+        state = context.materials.sharedStates.FindOrAdd(state.Get());
 
     ZR::ModelPair& pair = model.pairs.Append();
     pair.rs = state;
     if (!UsesTextureCoordinates(state.Get(), clone.Get()))
         clone->FreeTexCoords();
-    pair.vd = share ? FindOrAddSharedVertexData(clone.Get()) : clone;
+    pair.vd = share ? context.sharedVertexData.FindOrAdd(clone.Get()) : clone;
 }
 
 } // namespace vx

@@ -1,6 +1,7 @@
 #include "geometry/GeometryConvertor.h"
 
 #include "geometry/DesignFrame.h"
+#include "geometry/GeometryContext.h"
 #include "geometry/OptimiseVertexData.h"
 #include "materials/ConvertMaterial.h"
 #include "materials/WireColourState.h"
@@ -10,9 +11,6 @@
 #include "host/HostMesh.h"
 #include "host/HostNode.h"
 #include "host/HostObject.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
-#include "toolkit/VMMessages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,18 +25,6 @@ constexpr HostTime TIME_ZERO = 0;
 constexpr int MAX_MAP_CHANNEL = VMVertexData::NUM_TEXCOORD_SETS;
 // The exchange of y and z as rows.
 constexpr Rotation SWAP_YZ_ROWS {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}};
-
-float ScaleFactor()
-{
-    const SceneContext* context = CurrentSceneContext();
-    return context ? context->scaleFactor : 1.0f;
-}
-
-bool OptimizeGeometry()
-{
-    const ExportRunState* run = CurrentExporter();
-    return run && run->optimizeGeometry;
-}
 
 // The object the node shows at time 0, with a modifier stack evaluated.
 HostObject* EvaluatedObject(const HostNode& node)
@@ -185,7 +171,8 @@ VMRef<VMVertexData> MakePiece(const VMVertexData& source, int32_t vertexCount)
 
 } // namespace
 
-GeometryConvertor::GeometryConvertor()
+GeometryConvertor::GeometryConvertor(GeometryContext& context)
+    : context_(context)
 {
     parts_.SetGrowBy(16);
 }
@@ -195,7 +182,7 @@ int GeometryConvertor::Convert(HostNode& node)
     parts_.Clear();
     HostMesh* mesh = ExtractMesh(node);
     if (!VX_ASSERT_TEXT(mesh, "mesh!=NULL")) {
-        ReportWarning(std::string(node.GetName()) + " has invalid mesh");
+        context_.Report().Report(MessageKind::Warning, std::string(node.GetName()) + " has invalid mesh");
         return FAILED;
     }
     VMRef<VMVertexData> vertexData = BuildVertexData(*mesh, &node, true, true);
@@ -216,18 +203,18 @@ VMRef<VMVertexData> GeometryConvertor::BuildVertexData(
     if (faceCount == 0)
         return {};
     if (faceCount > static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 3)) {
-        ReportError("Mesh has too many faces to export");
+        context_.Report().Report(MessageKind::Error, "Mesh has too many faces to export");
         return {};
     }
     const auto F = static_cast<int32_t>(faceCount);
     if (F > COMPLEX_FACE_COUNT)
-        ReportInformation("Complex geometry; export may take a while");
+        context_.Report().Report(MessageKind::Information, "Complex geometry; export may take a while");
 
     VMRef<VMVertexData> vd = MakeVMRef<VMVertexData>();
     vd->SetPrimitiveType(VMVertexData::TRIANGLE_LIST);
     vd->SetVertexCount(3 * F);
 
-    const VertexTransform transform(node, ScaleFactor());
+    const VertexTransform transform(node, context_.scaleFactor);
     std::vector<Vector3> points;
     points.reserve(verts.size());
     for (const HostPoint3& v : verts)
@@ -266,17 +253,19 @@ VMRef<VMVertexData> GeometryConvertor::BuildVertexData(
 void GeometryConvertor::SplitByMaterial(HostNode& node, VMVertexData& source)
 {
     const HostMaterial* material = node.GetMaterial();
-    const bool optimize = OptimizeGeometry();
+    const bool optimize = context_.Options().optimizeGeometry;
     if (!material) {
-        AppendPiece(WireColourState(node.GetWireColor(), node.GetVisibility(TIME_ZERO)),
+        AppendPiece(WireColourState(
+                        context_.materials.wireColours, node.GetWireColor(), node.GetVisibility(TIME_ZERO)),
             VMRef<VMVertexData>(&source));
         return;
     }
     const int d = material->GetClassId() == kClassMultiMaterial ? material->NumSubMtls() : 0;
     const std::size_t faceCount = static_cast<std::size_t>(std::max(source.vertexCount, 0)) / 3;
     if (d > 1 && faceMaterialIds_.size() != faceCount) {
-        ReportWarning(std::string(node.GetName())
-            + ": the material identifiers do not match the mesh; one material used");
+        context_.Report().Report(MessageKind::Warning,
+            std::string(node.GetName())
+                + ": the material identifiers do not match the mesh; one material used");
     } else if (d > 1) {
         std::vector<uint32_t> pieceOf(faceCount);
         std::vector<int32_t> counts(static_cast<std::size_t>(d), 0);
@@ -303,13 +292,14 @@ void GeometryConvertor::SplitByMaterial(HostNode& node, VMVertexData& source)
         for (int i = 0; i < d; ++i) {
             if (optimize)
                 OptimiseVertexData(*pieces[static_cast<std::size_t>(i)]);
-            AppendPiece(ConvertMaterial(material, TIME_ZERO, i), pieces[static_cast<std::size_t>(i)]);
+            AppendPiece(ConvertMaterial(context_.materials, material, TIME_ZERO, i),
+                pieces[static_cast<std::size_t>(i)]);
         }
         return;
     }
     if (optimize)
         OptimiseVertexData(source);
-    AppendPiece(ConvertMaterial(material, TIME_ZERO, 0), VMRef<VMVertexData>(&source));
+    AppendPiece(ConvertMaterial(context_.materials, material, TIME_ZERO, 0), VMRef<VMVertexData>(&source));
 }
 
 void GeometryConvertor::AppendPiece(VMRef<VMRenderState> state, VMRef<VMVertexData> vertexData)

@@ -13,6 +13,7 @@
 
 namespace vx {
 
+struct GeometryContext;
 class HostMesh;
 class HostNode;
 
@@ -22,7 +23,8 @@ public:
     // Meshes with more faces than this are announced as slow.
     static constexpr int COMPLEX_FACE_COUNT = 20000;
 
-    GeometryConvertor();
+    // Converts with context's scale factor, options and materials; reports to its report.
+    explicit GeometryConvertor(GeometryContext& context);
 
     // Clears the parts, extracts the node's mesh, builds its vertex data and splits it by
     // material. Returns 0, or FAILED when the node has no usable mesh (reported) or no faces.
@@ -50,6 +52,7 @@ public:
 private:
     void AppendPiece(VMRef<VMRenderState> state, VMRef<VMVertexData> vertexData);
 
+    GeometryContext& context_;
     Array<GeometryPair> parts_;
     // Material identifier of each face of the last mesh built.
     std::vector<uint16_t> faceMaterialIds_;

@@ -4,9 +4,9 @@
 
 namespace vx {
 
-void ConvertNodeGeometry(HostNode& node, Array<GeometryPair>& destination)
+void ConvertNodeGeometry(GeometryContext& context, HostNode& node, Array<GeometryPair>& destination)
 {
-    GeometryConvertor convertor;
+    GeometryConvertor convertor(context);
     if (convertor.Convert(node) == GeometryConvertor::FAILED)
         return;
     for (const GeometryPair& pair : convertor.Parts())

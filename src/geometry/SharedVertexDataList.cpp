@@ -1,7 +1,6 @@
 #include "geometry/SharedVertexDataList.h"
 
 #include "geometry/SameVertexData.h"
-#include "materials/PerRunTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,30 +11,6 @@
 namespace vx {
 
 namespace {
-
-struct List {
-    std::vector<VMRef<VMVertexData>> entries;
-    // Keyed by VertexDataKey and the grid cell of the first position (see CellOf).
-    std::unordered_map<uint64_t, std::vector<std::size_t>> buckets;
-
-    void Clear()
-    {
-        buckets.clear();
-        entries.clear();
-    }
-};
-
-List& TheList()
-{
-    static List list;
-    return list;
-}
-
-PerRunTable& Hook()
-{
-    static PerRunTable hook([] { TheList().Clear(); });
-    return hook;
-}
 
 // Grid cells four times the position tolerance (2^-16) wide: the first positions of two vertex
 // data that are the same lie in the same or in neighbouring cells. Cells are clamped (which keeps
@@ -76,12 +51,10 @@ uint64_t BucketKey(uint64_t dataKey, const Cell& cell)
 
 } // namespace
 
-VMRef<VMVertexData> FindOrAddSharedVertexData(VMVertexData* vertexData)
+VMRef<VMVertexData> SharedVertexDataList::FindOrAdd(VMVertexData* vertexData)
 {
     if (!vertexData)
         return {};
-    Hook().Touch();
-    List& list = TheList();
     const uint64_t dataKey = VertexDataKey(*vertexData);
     const Cell cell = FirstPositionCell(*vertexData);
     // Candidates from the 27 cells around the first position, compared in list order.
@@ -89,9 +62,8 @@ VMRef<VMVertexData> FindOrAddSharedVertexData(VMVertexData* vertexData)
     for (int64_t dx = -1; dx <= 1; ++dx) {
         for (int64_t dy = -1; dy <= 1; ++dy) {
             for (int64_t dz = -1; dz <= 1; ++dz) {
-                const auto found
-                    = list.buckets.find(BucketKey(dataKey, {cell.x + dx, cell.y + dy, cell.z + dz}));
-                if (found != list.buckets.end())
+                const auto found = buckets_.find(BucketKey(dataKey, {cell.x + dx, cell.y + dy, cell.z + dz}));
+                if (found != buckets_.end())
                     candidates.insert(candidates.end(), found->second.begin(), found->second.end());
             }
         }
@@ -99,23 +71,19 @@ VMRef<VMVertexData> FindOrAddSharedVertexData(VMVertexData* vertexData)
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     for (const std::size_t index : candidates) {
-        VMVertexData* candidate = list.entries[index].Get();
+        VMVertexData* candidate = entries_[index].Get();
         if (SameVertexData(*vertexData, *candidate))
             return VMRef<VMVertexData>(candidate);
     }
-    list.buckets[BucketKey(dataKey, cell)].push_back(list.entries.size());
-    list.entries.emplace_back(vertexData);
+    buckets_[BucketKey(dataKey, cell)].push_back(entries_.size());
+    entries_.emplace_back(vertexData);
     return VMRef<VMVertexData>(vertexData);
 }
 
-std::size_t SharedVertexDataCount()
+void SharedVertexDataList::Clear()
 {
-    return TheList().entries.size();
-}
-
-void EmptySharedVertexDataList()
-{
-    TheList().Clear();
+    buckets_.clear();
+    entries_.clear();
 }
 
 } // namespace vx

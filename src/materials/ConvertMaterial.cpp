@@ -1,6 +1,6 @@
 #include "materials/ConvertMaterial.h"
 
-#include "materials/MaterialTable.h"
+#include "materials/MaterialContext.h"
 #include "materials/MaterialValues.h"
 #include "materials/SanitizeName.h"
 #include "materials/TextureHandler.h"
@@ -8,7 +8,6 @@
 #include "host/HostMaterial.h"
 #include "host/HostShader.h"
 #include "host/HostStandardMaterial.h"
-#include "run/ExportRunState.h"
 #include "toolkit/VMAlphaProperty.h"
 #include "toolkit/VMMaterialProperty.h"
 #include "toolkit/VMRenderFlagsProperty.h"
@@ -30,11 +29,13 @@ constexpr int LIGHTING_DEFAULT = 2;
 // What one conversion builds besides the state: the properties made on demand and the values
 // later steps read.
 struct Conversion {
-    explicit Conversion(VMRenderState& made)
-        : state(made)
+    Conversion(MaterialContext& context, VMRenderState& made)
+        : context(context)
+        , state(made)
     {
     }
 
+    MaterialContext& context;
     VMRenderState& state;
     VMMaterialProperty* mp = nullptr;
     float selfIllumination = 0.0f;
@@ -64,12 +65,6 @@ bool IsStandardClass(HostClassId id)
 float ShininessPower(float shininess)
 {
     return std::exp2(10.0f * shininess) * 4.0f;
-}
-
-float OpacityCutoff()
-{
-    const ExportRunState* run = CurrentExporter();
-    return run ? run->opacityCutoff : RunOptions {}.opacityCutoff;
 }
 
 // The sub-material a container material stands for (container set), or the material itself when
@@ -187,7 +182,7 @@ void ConvertStandard(Conversion& c, const HostStandardMaterial& m, HostTime t)
     }
 
     const float opacity = FiniteOr(m.GetOpacity(), 1.0f);
-    mp.SetAlpha(opacity < OpacityCutoff() ? opacity : 1.0f);
+    mp.SetAlpha(opacity < c.context.options.opacityCutoff ? opacity : 1.0f);
 
     if (m.GetSelfIllumColorOn()) {
         if (auto colour = CleanColour(m.GetSelfIllumColor()))
@@ -261,7 +256,7 @@ void HandleTextures(Conversion& c, const HostMaterial& m)
             // A non-finite amount stays as it is: the handler counts it as below its threshold.
             amount = standard->GetTexmapAmount(i);
         }
-        HandleTexture(texture, c.kind, i, amount, &c.state);
+        HandleTexture(c.context, texture, c.kind, i, amount, &c.state);
     }
 }
 
@@ -293,10 +288,10 @@ void ApplyLightingMode(Conversion& c)
     }
 }
 
-VMRef<VMRenderState> ConvertLeaf(const HostMaterial& m, HostTime t)
+VMRef<VMRenderState> ConvertLeaf(MaterialContext& context, const HostMaterial& m, HostTime t)
 {
     VMRef<VMRenderState> state = MakeVMRef<VMRenderState>();
-    Conversion c(*state);
+    Conversion c(context, *state);
     c.mp = state->AppendNew<VMMaterialProperty>();
     c.kind = m.GetClassId();
 
@@ -319,29 +314,31 @@ VMRef<VMRenderState> ConvertLeaf(const HostMaterial& m, HostTime t)
     ApplyLightingMode(c);
 
     if (state->IsEmpty())
-        return RegisterState(&m, nullptr);
+        return RegisterState(context, &m, nullptr);
     state->name = SanitizeName(m.GetName()).c_str();
-    return RegisterState(&m, state.Get());
+    return RegisterState(context, &m, state.Get());
 }
 
-VMRef<VMRenderState> ConvertNested(const HostMaterial* material, HostTime t, int subMaterial, int depth)
+VMRef<VMRenderState> ConvertNested(
+    MaterialContext& context, const HostMaterial* material, HostTime t, int subMaterial, int depth)
 {
     if (!material || depth > MAX_NESTING)
         return {};
-    if (VMRenderState* known = CurrentMaterialTable().byMaterial.Find(material))
+    if (VMRenderState* known = context.materials.byMaterial.Find(material))
         return VMRef<VMRenderState>(known);
     bool container = false;
     const HostMaterial* chosen = ChooseSubMaterial(*material, subMaterial, container);
     if (container)
-        return ConvertNested(chosen, t, subMaterial, depth + 1);
-    return ConvertLeaf(*material, t);
+        return ConvertNested(context, chosen, t, subMaterial, depth + 1);
+    return ConvertLeaf(context, *material, t);
 }
 
 } // namespace
 
-VMRef<VMRenderState> ConvertMaterial(const HostMaterial* material, HostTime t, int subMaterial)
+VMRef<VMRenderState> ConvertMaterial(
+    MaterialContext& context, const HostMaterial* material, HostTime t, int subMaterial)
 {
-    return ConvertNested(material, t, subMaterial, 0);
+    return ConvertNested(context, material, t, subMaterial, 0);
 }
 
 int32_t BlendFactorCode(int number)

@@ -7,10 +7,8 @@
 #include "host/HostClassId.h"
 #include "host/HostTexture.h"
 #include "materials/CopyHostImage.h"
+#include "materials/MaterialContext.h"
 #include "materials/SanitizeName.h"
-#include "materials/TextureTable.h"
-#include "run/TextureSearchPlaces.h"
-#include "toolkit/VMMessages.h"
 
 #include <strings.h>
 
@@ -66,12 +64,12 @@ bool MayShare(
 }
 
 // The texture of the first entry that has the image name file and may be shared; null when none.
-VMTexture* FindShared(const char* file, const char* path)
+VMTexture* FindShared(const MaterialContext& context, const char* file, const char* path)
 {
     if (!*file)
         return nullptr;
-    const TextureSearchPlaces places = CurrentTextureSearchPlaces();
-    for (const TextureEntry& entry : CurrentTextureTable().entries) {
+    const TextureSearchPlaces& places = context.searchPlaces;
+    for (const TextureEntry& entry : context.textures.entries) {
         if (entry.texture && strcasecmp(entry.file.c_str(), file) == 0 && MayShare(entry, file, path, places))
             return entry.texture.Get();
     }
@@ -80,7 +78,8 @@ VMTexture* FindShared(const char* file, const char* path)
 
 // A plain texture of an image file, with what the host's bitmap tells about it. path becomes the file
 // name alone when the file is not on disk and the host holds the image.
-VMRef<VMTexture> MakeImageTexture(const HostBitmapTexture& host, const char* file, std::string& path)
+VMRef<VMTexture> MakeImageTexture(
+    RunReport& report, const HostBitmapTexture& host, const char* file, std::string& path)
 {
     VMRef<VMTexture> texture = MakeVMRef<VMTexture>();
     const HostBitmap* bitmap = host.GetBitmap();
@@ -89,7 +88,7 @@ VMRef<VMTexture> MakeImageTexture(const HostBitmapTexture& host, const char* fil
     if (bitmap->width > 0) {
         texture->AspectRatio = bitmap->aspect;
         if (!IsPowerOfTwo(bitmap->width) || !IsPowerOfTwo(bitmap->height))
-            ReportWarning(std::string("Texture dimensions not power of 2: ") + file);
+            report.Report(MessageKind::Warning, std::string("Texture dimensions not power of 2: ") + file);
     }
     if (!FileExists(path.c_str())) {
         path = file;
@@ -100,16 +99,17 @@ VMRef<VMTexture> MakeImageTexture(const HostBitmapTexture& host, const char* fil
 
 // The texture of a bitmap texture (shared set when it is an earlier texture of the same image), or
 // null (reported) when it names no file.
-VMRef<VMTexture> MakeBitmapTexture(
-    const HostBitmapTexture& host, std::string& path, std::string& file, bool& shared)
+VMRef<VMTexture> MakeBitmapTexture(MaterialContext& context, const HostBitmapTexture& host, std::string& path,
+    std::string& file, bool& shared)
 {
     path = TextOf(host.GetMapName());
     if (path.empty()) {
-        ReportWarning(std::string("Texture without file: ") + TextOf(host.GetName()));
+        context.report.Report(
+            MessageKind::Warning, std::string("Texture without file: ") + TextOf(host.GetName()));
         return {};
     }
     file = GetFileName(path.c_str());
-    if (VMTexture* earlier = FindShared(file.c_str(), path.c_str())) {
+    if (VMTexture* earlier = FindShared(context, file.c_str(), path.c_str())) {
         shared = true;
         return VMRef<VMTexture>(earlier);
     }
@@ -124,7 +124,7 @@ VMRef<VMTexture> MakeBitmapTexture(
         texture = animated;
         texture->MipMaps = 1;
     } else {
-        texture = MakeImageTexture(host, file.c_str(), path);
+        texture = MakeImageTexture(context.report, host, file.c_str(), path);
     }
     texture->Filtered = host.GetFilterType() != FILTER_NONE;
     if (host.GetAlphaSource() == ALPHA_SOURCE_NONE)
@@ -134,26 +134,26 @@ VMRef<VMTexture> MakeBitmapTexture(
 
 // The face texture of one cube map entry: an earlier texture of the same image, or a new one entered
 // into the table without host texture. Null for an empty path.
-VMRef<VMTexture> MakeCubeFace(const std::string& path)
+VMRef<VMTexture> MakeCubeFace(MaterialContext& context, const std::string& path)
 {
     const char* file = GetFileName(path.c_str());
     if (path.empty() || !*file)
         return {};
-    if (VMTexture* shared = FindShared(file, path.c_str()))
+    if (VMTexture* shared = FindShared(context, file, path.c_str()))
         return VMRef<VMTexture>(shared);
     VMRef<VMTexture> face = MakeVMRef<VMTexture>();
     face->name = file;
     face->FileName = path;
-    CurrentTextureTable().entries.push_back({nullptr, face, file});
+    context.textures.entries.push_back({nullptr, face, file});
     return face;
 }
 
-VMRef<VMTexture> MakeCubeTexture(const HostTexture& host)
+VMRef<VMTexture> MakeCubeTexture(MaterialContext& context, const HostTexture& host)
 {
     auto cube = MakeVMRef<VMCubeTexture>();
     for (int entry = 0; entry < int(kCubeFaces.size()); ++entry) {
         const char* text = host.GetParamText(CUBE_PARAMETER, entry);
-        cube->faces[kCubeFaces[entry]] = MakeCubeFace(TextOf(text));
+        cube->faces[kCubeFaces[entry]] = MakeCubeFace(context, TextOf(text));
     }
     cube->MipMaps = 1;
     return cube;
@@ -173,11 +173,11 @@ VMRef<VMTexture> MakeRenderedTexture(const HostTexture& host)
 
 } // namespace
 
-VMRef<VMTexture> MakeTexture(const HostTexture* host)
+VMRef<VMTexture> MakeTexture(MaterialContext& context, const HostTexture* host)
 {
     if (!host)
         return {};
-    if (const TextureEntry* known = CurrentTextureTable().FindHost(host))
+    if (const TextureEntry* known = context.textures.FindHost(host))
         return known->texture;
 
     std::string path;
@@ -186,11 +186,11 @@ VMRef<VMTexture> MakeTexture(const HostTexture* host)
     const HostBitmapTexture* bitmap = host->AsBitmapTexture();
     if (bitmap) {
         bool shared = false;
-        texture = MakeBitmapTexture(*bitmap, path, file, shared);
+        texture = MakeBitmapTexture(context, *bitmap, path, file, shared);
         if (shared)
             return texture;
     } else if (host->GetClassId() == kClassCubeMapTexture) {
-        texture = MakeCubeTexture(*host);
+        texture = MakeCubeTexture(context, *host);
     } else {
         texture = MakeRenderedTexture(*host);
     }
@@ -202,9 +202,9 @@ VMRef<VMTexture> MakeTexture(const HostTexture* host)
         texture->name = file.c_str();
         texture->FileName = path;
     }
-    if (VMTexture* shared = FindShared(file.c_str(), path.c_str()))
+    if (VMTexture* shared = FindShared(context, file.c_str(), path.c_str()))
         texture = VMRef<VMTexture>(shared);
-    CurrentTextureTable().entries.push_back({host, texture, file});
+    context.textures.entries.push_back({host, texture, file});
     return texture;
 }
 

@@ -8,6 +8,7 @@
 namespace vx {
 
 class HostTexture;
+struct MaterialContext;
 
 // The texture of host texture, made once per run (later calls return the same object):
 // - bitmap texture: by the map file's extension a VMAVTexture (".avi", ".mpg", ".mpeg", ".asf",
@@ -23,6 +24,8 @@ class HostTexture;
 // A texture whose image file has the same name (ignoring case) as an earlier one's shares that
 // texture object when both files are found and hold the same bytes, or when the later file is found
 // nowhere (FindTextureFile); otherwise it is a texture of its own. Null host texture gives none.
-VMRef<VMTexture> MakeTexture(const HostTexture* texture);
+// The textures made are kept in context's texture table; its report takes the warnings and its
+// search places say where image files are looked for.
+VMRef<VMTexture> MakeTexture(MaterialContext& context, const HostTexture* texture);
 
 } // namespace vx

@@ -30,7 +30,4 @@ struct MaterialTable {
     }
 };
 
-// The process-wide table, registered with the current run on every call.
-MaterialTable& CurrentMaterialTable();
-
 } // namespace vx

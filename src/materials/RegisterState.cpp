@@ -1,20 +1,12 @@
 #include "materials/ConvertMaterial.h"
 
-#include "materials/MaterialTable.h"
-#include "materials/PerRunTable.h"
-#include "toolkit/VMMessages.h"
+#include "materials/MaterialContext.h"
 
 #include <string>
 
 namespace vx {
 
 namespace {
-
-MaterialTable& Table()
-{
-    static MaterialTable table;
-    return table;
-}
 
 std::string NameOf(const VMRenderState& state)
 {
@@ -23,27 +15,23 @@ std::string NameOf(const VMRenderState& state)
 
 } // namespace
 
-MaterialTable& CurrentMaterialTable()
+VMRef<VMRenderState> RegisterState(
+    MaterialContext& context, const HostMaterial* material, VMRenderState* state)
 {
-    static PerRunTable hook([] { Table().Clear(); });
-    hook.Touch();
-    return Table();
-}
-
-VMRef<VMRenderState> RegisterState(const HostMaterial* material, VMRenderState* state)
-{
-    MaterialTable& table = CurrentMaterialTable();
+    MaterialTable& table = context.materials;
     if (state) {
         if (VMRenderState* earlier = table.states.FindIdentical(*state)) {
             if (NameOf(*state) != NameOf(*earlier)) {
-                ReportInformation(std::string("Identical materials have different names: ") + NameOf(*state)
-                    + ", " + NameOf(*earlier));
+                context.report.Report(MessageKind::Information,
+                    std::string("Identical materials have different names: ") + NameOf(*state) + ", "
+                        + NameOf(*earlier));
             }
             state = earlier;
         } else {
             std::vector<VMRenderState*>& named = table.byName[NameOf(*state)];
             if (!named.empty())
-                ReportWarning(std::string("Different materials have the same name: ") + NameOf(*state));
+                context.report.Report(MessageKind::Warning,
+                    std::string("Different materials have the same name: ") + NameOf(*state));
             named.push_back(state);
             table.states.Add(state);
         }
@@ -54,11 +42,6 @@ VMRef<VMRenderState> RegisterState(const HostMaterial* material, VMRenderState* 
         table.byMaterial.Set(material, state);
     }
     return VMRef<VMRenderState>(state);
-}
-
-std::size_t MaterialTableCount()
-{
-    return Table().materialCount;
 }
 
 } // namespace vx

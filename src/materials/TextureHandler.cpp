@@ -3,8 +3,8 @@
 #include "host/HostTexture.h"
 #include "materials/ConvertMaterial.h"
 #include "materials/MakeTexture.h"
+#include "materials/MaterialContext.h"
 #include "toolkit/VMMaterialProperty.h"
-#include "toolkit/VMMessages.h"
 #include "toolkit/VMRenderState.h"
 #include "toolkit/VMTextureProperty.h"
 
@@ -51,8 +51,10 @@ uint32_t WithMode(uint32_t word, uint32_t mode)
 // One texture being placed into the stages of one state.
 class Placement {
 public:
-    Placement(VMTextureProperty& tp, VMMaterialProperty* mp, VMTexture& texture, float amount, bool firstUse)
-        : tp_(tp)
+    Placement(VMTextureProperty& tp, VMMaterialProperty* mp, VMTexture& texture, float amount, bool firstUse,
+        RunReport& report)
+        : report_(report)
+        , tp_(tp)
         , mp_(mp)
         , texture_(texture)
         , amount_(amount)
@@ -234,7 +236,8 @@ private:
         if (amount_ < FULL_AMOUNT) {
             const uint32_t mode = current_->FirstMode();
             if (mode == 1) {
-                ReportWarning(std::string("Percentage ignored on texture ") + texture_.name.c_str());
+                report_.Report(MessageKind::Warning,
+                    std::string("Percentage ignored on texture ") + texture_.name.c_str());
             } else if (mode == 2) {
                 tp_.factor[0] = tp_.factor[1] = tp_.factor[2] = amount_;
                 uint32_t word = WithMode(current_->firstModeWord, 6);
@@ -304,6 +307,7 @@ private:
         }
     }
 
+    RunReport& report_;
     VMTextureProperty& tp_;
     VMMaterialProperty* mp_;
     VMTexture& texture_;
@@ -340,12 +344,12 @@ void SetCoordinateSource(VMTextureStage& stage, const HostTexture& texture)
     }
 }
 
-void Handle(
-    const HostTexture* texture, HostClassId kind, int channel, float amount, VMRenderState* state, int depth)
+void Handle(MaterialContext& context, const HostTexture* texture, HostClassId kind, int channel, float amount,
+    VMRenderState* state, int depth)
 {
     if (!texture || !state || !(amount >= MIN_AMOUNT) || !std::isfinite(amount) || depth > MAX_DEPTH)
         return;
-    VMRef<VMTexture> made = MakeTexture(texture);
+    VMRef<VMTexture> made = MakeTexture(context, texture);
     if (!made)
         return;
     bool firstUse = false;
@@ -360,7 +364,7 @@ void Handle(
         std::fill(std::begin(tp->factor), std::end(tp->factor), amount);
     }
 
-    Placement placement(*tp, mp, *made, amount, firstUse);
+    Placement placement(*tp, mp, *made, amount, firstUse, context.report);
     if (kind == kBaseOnlyKind)
         placement.Base();
     else if (kind == kShaderB)
@@ -370,21 +374,21 @@ void Handle(
     else if (IsStandardKind(kind))
         placement.Standard(channel);
     else if (kind == kVemoMaterial)
-        ReportError("vemoMtl is no longer supported");
+        context.report.Report(MessageKind::Error, "vemoMtl is no longer supported");
 
     if (VMTextureStage* stage = placement.Current(); stage && !placement.IsEnvironment())
         SetCoordinateSource(*stage, *texture);
 
     for (int i = 0; i < texture->NumSubTexmaps(); ++i)
-        Handle(texture->GetSubTexmap(i), texture->GetClassId(), i, amount, state, depth + 1);
+        Handle(context, texture->GetSubTexmap(i), texture->GetClassId(), i, amount, state, depth + 1);
 }
 
 } // namespace
 
-void HandleTexture(
-    const HostTexture* texture, HostClassId kind, int channel, float amount, VMRenderState* state)
+void HandleTexture(MaterialContext& context, const HostTexture* texture, HostClassId kind, int channel,
+    float amount, VMRenderState* state)
 {
-    Handle(texture, kind, channel, amount, state, 0);
+    Handle(context, texture, kind, channel, amount, state, 0);
 }
 
 } // namespace vx

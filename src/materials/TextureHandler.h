@@ -7,6 +7,7 @@
 namespace vx {
 
 class HostTexture;
+struct MaterialContext;
 class VMRenderState;
 
 // The material kind that no longer converts: its textures only report an error.
@@ -22,7 +23,8 @@ inline constexpr HostClassId kStandardLikeMaterial {0x13d11bbeu, 0x691e3037u};
 // finite, or a texture that yields no toolkit texture. Messages: "Percentage ignored on texture "
 // (warning) and "vemoMtl is no longer supported" (error). Sub-textures nested deeper than 32 levels
 // (a cycle) are not followed.
-void HandleTexture(
-    const HostTexture* texture, HostClassId kind, int channel, float amount, VMRenderState* state);
+// The textures made are kept in context; the messages go to its report.
+void HandleTexture(MaterialContext& context, const HostTexture* texture, HostClassId kind, int channel,
+    float amount, VMRenderState* state);
 
 } // namespace vx

@@ -1,18 +1,6 @@
 #include "materials/TextureTable.h"
 
-#include "materials/PerRunTable.h"
-
 namespace vx {
-
-namespace {
-
-TextureTable& Table()
-{
-    static TextureTable table;
-    return table;
-}
-
-} // namespace
 
 const TextureEntry* TextureTable::FindHost(const HostTexture* host) const
 {
@@ -22,13 +10,6 @@ const TextureEntry* TextureTable::FindHost(const HostTexture* host) const
         if (entry.host == host)
             return &entry;
     return nullptr;
-}
-
-TextureTable& CurrentTextureTable()
-{
-    static PerRunTable hook([] { Table().Clear(); });
-    hook.Touch();
-    return Table();
 }
 
 } // namespace vx

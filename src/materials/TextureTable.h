@@ -29,7 +29,4 @@ struct TextureTable {
     void Clear() { entries.clear(); }
 };
 
-// The process-wide table, emptied with the run's other tables at the end of the conversion phase.
-TextureTable& CurrentTextureTable();
-
 } // namespace vx

@@ -1,7 +1,6 @@
 #include "materials/WireColourState.h"
 
 #include "base/FixedString.h"
-#include "base/PointerMap.h"
 #include "toolkit/VMMaterialProperty.h"
 
 #include <algorithm>
@@ -15,18 +14,6 @@ namespace {
 float Visibility(float visibility)
 {
     return std::isfinite(visibility) ? visibility : 1.0f;
-}
-
-// Kept for the life of the process: the lookup by key, and the references, released at exit.
-struct WireTable {
-    PointerMap<VMRenderState*> byKey;
-    std::vector<VMRef<VMRenderState>> states;
-};
-
-WireTable& Table()
-{
-    static WireTable table;
-    return table;
 }
 
 float Component(uint32_t key, int shift)
@@ -43,11 +30,11 @@ uint32_t WireColourKey(uint32_t wireColour, float visibility)
     return (wireColour & 0xF8F8F8u) | ((wireColour >> 5) & 0x070707u) | (alpha << 24);
 }
 
-VMRef<VMRenderState> WireColourState(uint32_t wireColour, float visibility)
+VMRef<VMRenderState> WireColourState(WireColourTable& table, uint32_t wireColour, float visibility)
 {
     const float v = Visibility(visibility);
     const uint32_t key = WireColourKey(wireColour, v);
-    if (VMRenderState* known = Table().byKey.Find(static_cast<PointerMap<VMRenderState*>::Key>(key)))
+    if (VMRenderState* known = table.byKey.Find(static_cast<PointerMap<VMRenderState*>::Key>(key)))
         return VMRef<VMRenderState>(known);
 
     VMRef<VMRenderState> state = MakeVMRef<VMRenderState>();
@@ -65,8 +52,8 @@ VMRef<VMRenderState> WireColourState(uint32_t wireColour, float visibility)
             static_cast<double>(colour.b));
     }
     state->name = name.c_str();
-    Table().states.push_back(state);
-    Table().byKey.Set(static_cast<PointerMap<VMRenderState*>::Key>(key), state.Get());
+    table.states.push_back(state);
+    table.byKey.Set(static_cast<PointerMap<VMRenderState*>::Key>(key), state.Get());
     return state;
 }
 

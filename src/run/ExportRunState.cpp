@@ -1,5 +1,6 @@
 #include "run/ExportRunState.h"
 
+#include "base/DebugOutput.h"
 #include "host/Host.h"
 
 #include <cmath>
@@ -7,12 +8,6 @@
 #include <string>
 
 namespace vx {
-
-ExportRunState*& CurrentExporter()
-{
-    static ExportRunState* current = nullptr;
-    return current;
-}
 
 int ProgressPercent(int32_t count, int32_t total)
 {
@@ -38,9 +33,8 @@ void ExportRunState::StepProgress()
     ReportProgress();
 }
 
-bool ExportRunState::StepProgressAndCheckCancel()
+bool ExportRunState::IsCancelRequested()
 {
-    StepProgress();
     return host && host->GetCancel();
 }
 
@@ -77,16 +71,34 @@ std::string EscapeControlCharacters(const char* text)
 
 } // namespace
 
-void ExportRunState::WriteLogLine(const char* text)
+void ExportRunState::Deliver(MessageKind kind, std::string_view text, std::string_view caption)
 {
-    if (log.IsOpen())
-        log.WriteLine(EscapeControlCharacters(text).c_str(), true);
+    switch (kind) {
+    case MessageKind::LogLine:
+        if (log.IsOpen())
+            log.WriteLine(EscapeControlCharacters(std::string(text).c_str()).c_str(), true);
+        break;
+    case MessageKind::Information:
+    case MessageKind::Warning:
+    case MessageKind::Error:
+        messageCounts.Count(kind);
+        Deliver(MessageKind::LogLine, MessagePrefix(kind) + std::string(text), {});
+        break;
+    case MessageKind::DebugOutput:
+        WriteDebugOutput(text);
+        break;
+    case MessageKind::MessageBox:
+        if (!suppressPrompts && host)
+            host->ShowMessageBox(
+                host->GetMainWindow(), std::string(text).c_str(), std::string(caption).c_str());
+        break;
+    }
 }
 
-void ExportRunState::ShowMessage(const char* text, const char* caption)
+void ExportRunState::MarkRunPhase(RunPhase phase) const
 {
-    if (!suppressPrompts && host)
-        host->ShowMessageBox(host->GetMainWindow(), text, caption);
+    if (runPhaseHook.function)
+        runPhaseHook.function(runPhaseHook.context, phase);
 }
 
 } // namespace vx

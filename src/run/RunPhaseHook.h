@@ -1,6 +1,7 @@
 #pragma once
 // The run phase hook: the export run reports each boundary between its phases to it, when set, so
-// that a caller (the benchmark) can time the phases apart. Unset, a boundary costs one test.
+// that a caller (the benchmark) can time the phases apart. Unset, a boundary costs one test. The
+// caller sets it on the exporter (ExportRunState::runPhaseHook) before the run.
 
 namespace vx {
 
@@ -27,13 +28,5 @@ struct RunPhaseHook {
     RunPhaseFunction function = nullptr;
     void* context = nullptr;
 };
-
-// The process-wide hook; unset until a caller sets it. The run never changes it: whoever sets it
-// unsets it before its context goes away (the run reports Started first, so the caller can start
-// afresh for each run).
-RunPhaseHook& CurrentRunPhaseHook();
-
-// Calls the current hook with phase; nothing when no function is set.
-void MarkRunPhase(RunPhase phase);
 
 } // namespace vx

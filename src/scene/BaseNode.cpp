@@ -1,23 +1,19 @@
 #include "scene/BaseNode.h"
 
 #include "base/Assert.h"
-#include "host/Host.h"
-#include "run/ExportRunState.h"
-#include "run/NodeProgressHook.h"
-#include "run/SceneContext.h"
+#include "scene/SceneContext.h"
 
 namespace vx {
 
-BaseNode::BaseNode()
+BaseNode::BaseNode(SceneContext& context)
+    : context_(context)
 {
-    if (SceneContext* context = CurrentSceneContext())
-        ++context->liveNodeCount;
+    ++context_.liveNodeCount;
 }
 
 BaseNode::~BaseNode()
 {
-    if (SceneContext* context = CurrentSceneContext())
-        --context->liveNodeCount;
+    --context_.liveNodeCount;
 }
 
 int32_t BaseNode::Retain()
@@ -42,18 +38,6 @@ void BaseNode::ConvertWithTransform(ZR::CompositeObject*, bool, const HostMatrix
 void BaseNode::Destroy()
 {
     delete this;
-}
-
-void TickNodeProgress()
-{
-    if (NodeProgressFunction hook = NodeProgressHook())
-        hook();
-}
-
-bool IsExportCancelled()
-{
-    ExportRunState* exporter = CurrentExporter();
-    return exporter && exporter->host && exporter->host->GetCancel();
 }
 
 } // namespace vx

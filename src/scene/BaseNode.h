@@ -3,8 +3,9 @@
 // themselves into the design; they are reference-counted by their parents (the run holds the
 // root) and destroy themselves when the last reference goes.
 //
-// Every export node is counted in the current scene context's liveNodeCount from its construction
-// to its destruction, so the count is 0 again once a run has released its tree.
+// Every export node belongs to the scene context of its run, which it converts into, and is counted
+// in the context's liveNodeCount from its construction to its destruction, so the count is 0 again
+// once a run has released its tree.
 
 #include "host/HostMath.h"
 
@@ -16,11 +17,13 @@ struct CompositeObject;
 
 namespace vx {
 
+class SceneContext;
 class StrongNode;
 
 class BaseNode {
 public:
-    BaseNode();
+    // A node of context's run; the context outlives the node.
+    explicit BaseNode(SceneContext& context);
     BaseNode(const BaseNode&) = delete;
     BaseNode& operator=(const BaseNode&) = delete;
 
@@ -40,19 +43,16 @@ public:
     virtual void ConvertWithTransform(
         ZR::CompositeObject* target, bool single, const HostMatrix3& transform, const StrongNode& copy);
 
+    SceneContext& Context() const { return context_; }
+
 protected:
     virtual ~BaseNode();
     // Releases what the node holds and deletes it.
     virtual void Destroy();
 
 private:
+    SceneContext& context_;
     int32_t refCount_ = 0;
 };
-
-// Calls the run's node progress hook when it is set.
-void TickNodeProgress();
-
-// Whether the host reports that the user cancelled (false without a current exporter or host).
-bool IsExportCancelled();
 
 } // namespace vx

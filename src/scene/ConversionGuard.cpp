@@ -1,34 +1,18 @@
 #include "scene/ConversionGuard.h"
 
-#include <set>
-
 namespace vx {
 
-namespace {
-
-std::set<const BaseNode*>& NodesConverting()
-{
-    static std::set<const BaseNode*> nodes;
-    return nodes;
-}
-
-} // namespace
-
-ConversionGuard::ConversionGuard(const BaseNode* node)
-    : node_(node)
-    , added_(NodesConverting().insert(node).second)
+ConversionGuard::ConversionGuard(std::set<const BaseNode*>& converting, const BaseNode* node)
+    : converting_(converting)
+    , node_(node)
+    , added_(converting.insert(node).second)
 {
 }
 
 ConversionGuard::~ConversionGuard()
 {
     if (added_)
-        NodesConverting().erase(node_);
-}
-
-bool ConversionGuard::IsConverting(const BaseNode* node)
-{
-    return NodesConverting().count(node) != 0;
+        converting_.erase(node_);
 }
 
 } // namespace vx

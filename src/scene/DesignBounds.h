@@ -7,9 +7,12 @@ struct CompositeObject;
 
 namespace vx {
 
+class SceneContext;
+
 // Computes the box (Aabb) of object from its own geometry and its instances (ZR::ComputeBounds: a
 // valid box only grows). An object or instance with a non-finite coordinate is rejected: the log
-// gets a line naming it, and a rejected object's box is left not valid, so it is not written.
-void ComputeCompositeBounds(ZR::CompositeObject& object);
+// gets a line naming it (once per object and run: context's rejectedBoxes), and a rejected object's
+// box is left not valid, so it is not written.
+void ComputeCompositeBounds(SceneContext& context, ZR::CompositeObject& object);
 
 } // namespace vx

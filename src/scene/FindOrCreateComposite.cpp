@@ -9,8 +9,7 @@
 #include "base/Placement.h"
 #include "design/CompositeObject.h"
 #include "host/HostNode.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
+#include "scene/SceneContext.h"
 
 #include <cmath>
 #include <string>
@@ -66,25 +65,20 @@ Rotation PlacementMatrixOf(HostNode& hostNode, bool ownObject)
     return {{k.x, 0, 0}, {0, k.y, 0}, {0, 0, k.z}};
 }
 
-void WriteLog(const std::string& line)
-{
-    if (ExportRunState* exporter = CurrentExporter())
-        exporter->WriteLogLine(line.c_str());
-}
-
 CompositeLookup RegisterNew(SceneContext& context, HostNode& hostNode, const DUniqueID& id,
     const std::string& signature, const NodeStretch& stretch, bool ownObject)
 {
     const auto made = context.design.FindOrCreateByName(id.ToString().c_str());
     ZR::CompositeObject* composite = made.record;
-    ObjectSignatures().Register(id, signature, composite);
+    context.objectSignatures.Register(id, signature, composite);
     composite->data.placement.position = {};
     if (stretch.kind == Stretch::Scalable)
         MakeStretchable(*composite, ZR::CompositeObjectData::STRETCH_SCALABLE);
     else if (stretch.kind == Stretch::Extrudable)
         MakeStretchable(*composite, ZR::CompositeObjectData::STRETCH_EXTRUDABLE);
     if (!stretch.templateName.empty()) {
-        WriteLog("Template " + stretch.templateName + " is based on object " + hostNode.GetName());
+        context.report.WriteLogLine(
+            ("Template " + stretch.templateName + " is based on object " + hostNode.GetName()).c_str());
         composite->name.Assign(stretch.templateName.c_str());
     } else {
         composite->name.Clear();
@@ -101,7 +95,7 @@ CompositeLookup CopyUnderNewId(SceneContext& context, HostNode& hostNode, const 
     const DUniqueID id = DUniqueID::NewSequential();
     const auto made = context.design.FindOrCreateByName(id.ToString().c_str());
     ZR::CompositeObject* composite = made.record;
-    ObjectSignatures().Register(id, signature, composite);
+    context.objectSignatures.Register(id, signature, composite);
     composite->data.Model.pairs = first.data.Model.pairs;
     // Named after its node by the caller, as a new registered object is, not by the identifier.
     composite->name.Clear();
@@ -111,11 +105,9 @@ CompositeLookup CopyUnderNewId(SceneContext& context, HostNode& hostNode, const 
 
 } // namespace
 
-CompositeLookup FindOrCreateComposite(HostNode& hostNode, const DUniqueID& givenId, bool ownObject)
+CompositeLookup FindOrCreateComposite(
+    SceneContext& context, HostNode& hostNode, const DUniqueID& givenId, bool ownObject)
 {
-    SceneContext* context = CurrentSceneContext();
-    if (!context)
-        return {};
     const Vector3 scale = HostScaleFactors(hostNode.GetObjTMAfterWSM(0));
     const NodeStretch stretch = ReadStretch(hostNode, scale);
     std::string objectPieces = ObjectSignaturePieces(hostNode);
@@ -128,19 +120,20 @@ CompositeLookup FindOrCreateComposite(HostNode& hostNode, const DUniqueID& given
     }
     const std::string signature = objectPieces + ScaleSignaturePiece(scale);
 
-    const ObjectSignatureTable::Entry* registered = ObjectSignatures().Find(id);
+    const ObjectSignatureTable::Entry* registered = context.objectSignatures.Find(id);
     if (!registered)
-        return RegisterNew(*context, hostNode, id, signature, stretch, ownObject);
+        return RegisterNew(context, hostNode, id, signature, stretch, ownObject);
     if (registered->signature == signature) {
-        const ObjectSignatureTable::Entry* first = ObjectSignatures().FindBySignature(signature);
+        const ObjectSignatureTable::Entry* first = context.objectSignatures.FindBySignature(signature);
         return {first->composite, false, false};
     }
 
     ZR::CompositeObject& composite = *registered->composite;
     if (stretch.kind != Stretch::None) {
-        WriteLog("Warning: object [" + std::string(hostNode.GetName())
-            + "] has different material or reference object than its template [" + stretch.templateName
-            + "]; converting this object with same material and geometry as template");
+        context.report.Report(MessageKind::Warning,
+            "object [" + std::string(hostNode.GetName())
+                + "] has different material or reference object than its template [" + stretch.templateName
+                + "]; converting this object with same material and geometry as template");
         return {&composite, false, false};
     }
     // Another scale, object or material under this identifier: an object of its own whose
@@ -148,9 +141,9 @@ CompositeLookup FindOrCreateComposite(HostNode& hostNode, const DUniqueID& given
     // geometry) with the registered object, or the object made so before for the same signature.
     // Stretching the registered object instead would leave its instances' sizes for the reader to
     // apply, and a reader placing geometry by its stored placements would lose the scale.
-    if (const ObjectSignatureTable::Entry* same = ObjectSignatures().FindBySignature(signature))
+    if (const ObjectSignatureTable::Entry* same = context.objectSignatures.FindBySignature(signature))
         return {same->composite, false, false};
-    return CopyUnderNewId(*context, hostNode, composite, signature, ownObject);
+    return CopyUnderNewId(context, hostNode, composite, signature, ownObject);
 }
 
 } // namespace vx

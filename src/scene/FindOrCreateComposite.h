@@ -11,6 +11,7 @@ struct CompositeObject;
 namespace vx {
 
 class HostNode;
+class SceneContext;
 
 struct CompositeLookup {
     ZR::CompositeObject* composite = nullptr;
@@ -34,7 +35,8 @@ struct CompositeLookup {
 //   registered with this very signature, or else a new object under a new identifier, registered
 //   with this signature, with a copy of the registered object's geometry (fill clear) and this
 //   node's scale in its placement.
-// Without a current scene context the result is empty.
-CompositeLookup FindOrCreateComposite(HostNode& hostNode, const DUniqueID& id, bool ownObject);
+// The objects and signatures are context's.
+CompositeLookup FindOrCreateComposite(
+    SceneContext& context, HostNode& hostNode, const DUniqueID& id, bool ownObject);
 
 } // namespace vx

@@ -5,14 +5,13 @@
 #include "scene/NodeFrames.h"
 #include "scene/NodeInstance.h"
 #include "scene/NodeProperty.h"
+#include "scene/SceneContext.h"
 #include "scene/SceneTexts.h"
 #include "scene/StrongNode.h"
 
 #include "design/CompositeObject.h"
 #include "geometry/NodeGeometry.h"
 #include "host/HostNode.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
 
 #include <cmath>
 #include <string>
@@ -115,34 +114,30 @@ bool ArePiecesFinite(const ZR::CompositeObject& object, uint32_t first)
 
 // A merged node whose pieces cannot be placed is left out alone: its name goes to the log and to the
 // failed objects, and the object it was merged into keeps the rest.
-void RejectMergedNode(const HostNode& hostNode)
+void RejectMergedNode(RunReport& report, const HostNode& hostNode)
 {
-    ExportRunState* exporter = CurrentExporter();
-    if (!exporter)
-        return;
     const std::string name = hostNode.GetName();
-    exporter->WriteLogLine(
-        ("Bounding box of object \"" + name + "\": a vertex position is not finite").c_str());
-    exporter->AddFailedObject(name.c_str());
+    report.WriteLogLine(("Bounding box of object \"" + name + "\": a vertex position is not finite").c_str());
+    report.AddFailedObject(name.c_str());
 }
 
 // Adds node's meshes to the goal's own geometry, in the goal's frame. The vertices are in the
 // node's own frame; relative = where that frame stands in the goal's. A single-object export keeps
 // each piece's rigid placement on the piece and bakes only scale and mirror into the vertices;
 // otherwise everything is baked into the vertices.
-void MergeNodeGeometry(
-    StrongNode& node, const MergeGoal& goal, float scaleFactor, const HostMatrix3& nodeTransform)
+void MergeNodeGeometry(StrongNode& node, const MergeGoal& goal, const HostMatrix3& nodeTransform)
 {
+    SceneContext& context = node.Context();
+    const float scaleFactor = context.ScaleFactor();
     HostNode& hostNode = *node.GetHostNode();
     Array<GeometryPair> meshes;
-    ConvertNodeGeometry(hostNode, meshes);
+    ConvertNodeGeometry(context.geometry, hostNode, meshes);
 
     const HostMatrix3 relative = nodeTransform * Inverse(goal.frame);
     Transform vertexPlacement;
     Transform geometryPlacement;
     HostBox3 geometryBox;
-    const ExportRunState* exporter = CurrentExporter();
-    if (exporter && exporter->singleObjectActive) {
+    if (context.singleObjectActive) {
         vertexPlacement = DesignResidualOf(relative);
         geometryPlacement = DesignRigidPlacementOf(relative, scaleFactor);
         geometryBox = PieceBoxOf(hostNode, relative);
@@ -154,13 +149,14 @@ void MergeNodeGeometry(
     const uint32_t first = model.pairs.Count();
     for (GeometryPair& mesh : meshes) {
         const uint32_t before = model.pairs.Count();
-        AttachVertexData(model, std::move(mesh.vertexData), mesh.renderState.Get(), vertexPlacement);
+        AttachVertexData(
+            context.geometry, model, std::move(mesh.vertexData), mesh.renderState.Get(), vertexPlacement);
         if (model.pairs.Count() > before)
             SetPairPlacement(model.pairs[model.pairs.Count() - 1], geometryPlacement, geometryBox);
     }
     if (!ArePiecesFinite(*goal.composite, first)) {
         model.pairs.SetCount(first);
-        RejectMergedNode(hostNode);
+        RejectMergedNode(context.report, hostNode);
     }
 }
 
@@ -169,10 +165,10 @@ void MergeNodeGeometry(
 void ConvertGeometryNode(StrongNode& node, ZR::CompositeObject* target, bool single,
     const HostMatrix3& nodeTransform, const HostMatrix3& parentTransform, const StrongNode* copy)
 {
-    SceneContext* context = CurrentSceneContext();
-    if (!context || !target || !node.GetHostNode())
+    SceneContext& context = node.Context();
+    if (!target || !node.GetHostNode())
         return;
-    if (ZR::CompositeObject* root = context->design.Root())
+    if (ZR::CompositeObject* root = context.design.Root())
         root->data.Aabb.valid = false;
 
     if (!single) {
@@ -180,16 +176,16 @@ void ConvertGeometryNode(StrongNode& node, ZR::CompositeObject* target, bool sin
             AddInstance(*target, *composite, nodeTransform, parentTransform, node, copy);
         return;
     }
-    const MergeGoal goal = FindMergeGoal(node, *target, *context, nodeTransform, parentTransform);
+    const MergeGoal goal = FindMergeGoal(node, *target, context, nodeTransform, parentTransform);
     if (!goal.composite)
         return;
-    MergeNodeGeometry(node, goal, context->scaleFactor, nodeTransform);
+    MergeNodeGeometry(node, goal, nodeTransform);
     node.ConvertChildren(goal.composite, true, goal.frame);
     // A part's object grows after its instance was placed: its box must hold what it now holds
     // before the boxes around it are computed.
     if (goal.composite != target) {
         goal.composite->data.Aabb.valid = false;
-        ComputeCompositeBounds(*goal.composite);
+        ComputeCompositeBounds(context, *goal.composite);
     }
 }
 

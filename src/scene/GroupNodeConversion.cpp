@@ -6,27 +6,25 @@
 #include "scene/NodeFrames.h"
 #include "scene/NodeInstance.h"
 #include "scene/NodeProperty.h"
+#include "scene/SceneContext.h"
 #include "scene/SceneTexts.h"
 #include "scene/StrongNode.h"
 
 #include "design/CompositeObject.h"
 #include "design/Group.h"
+#include "design/NoName.h"
 #include "host/Host.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
 
 #include <string>
 
 namespace vx {
 
-void AddToSystemGroup(ZR::ObjectInstance& instance)
+void AddToSystemGroup(SceneContext& context, ZR::ObjectInstance& instance)
 {
-    SceneContext* context = CurrentSceneContext();
-    ZR::CompositeObject* root = context ? context->design.Root() : nullptr;
+    ZR::CompositeObject* root = context.design.Root();
     if (!root)
         return;
-    const ExportRunState* exporter = CurrentExporter();
-    std::string name = exporter && exporter->host ? exporter->host->GetCurFileName() : std::string();
+    std::string name = context.host.GetCurFileName();
     if (name.empty())
         name = kTextNoName;
     ZR::AddGroup(instance, name.c_str(), kSystemGroupType, *root);
@@ -41,7 +39,8 @@ void ConvertGroupNode(StrongNode& node, ZR::CompositeObject* target, bool single
         node.ConvertChildren(target, single, parentTransform);
         return;
     }
-    const CompositeLookup lookup = FindOrCreateComposite(*node.GetHostNode(), node.GetCompId(), true);
+    const CompositeLookup lookup
+        = FindOrCreateComposite(node.Context(), *node.GetHostNode(), node.GetCompId(), true);
     ZR::CompositeObject* composite = lookup.composite;
     if (!composite)
         return;
@@ -53,17 +52,16 @@ void ConvertGroupNode(StrongNode& node, ZR::CompositeObject* target, bool single
         // as a copy of another group's already holds their geometry.
         if (lookup.fill && !node.ConvertChildren(composite, true, UnmirroredFrameOf(nodeTransform)))
             return;
-        ComputeCompositeBounds(*composite);
+        ComputeCompositeBounds(node.Context(), *composite);
         const NodeProperty properties(node.GetHostNode());
-        const ExportRunState* exporter = CurrentExporter();
-        composite->data.Lod = GetLodType(exporter ? exporter->lodType : 2, &properties, composite->data.Aabb);
+        composite->data.Lod = GetLodType(node.Context().options.lodType, &properties, composite->data.Aabb);
     }
     ZR::ObjectInstance* instance = AddInstance(*target, *composite, nodeTransform, parentTransform, node);
     if (!instance)
         return;
     // A group instance keeps no local transform: parts, which read it, exist in single-object mode only.
     instance->local = IdentityTransform();
-    AddToSystemGroup(*instance);
+    AddToSystemGroup(node.Context(), *instance);
 }
 
 } // namespace vx

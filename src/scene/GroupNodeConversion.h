@@ -10,6 +10,7 @@ struct ObjectInstance;
 
 namespace vx {
 
+class SceneContext;
 class StrongNode;
 
 // Converts the group node into target:
@@ -25,6 +26,6 @@ void ConvertGroupNode(StrongNode& node, ZR::CompositeObject* target, bool single
 
 // Puts instance into the "System" group of the design root named after the host's current scene
 // file ("- no name -" for an unsaved scene). Nothing without a design root.
-void AddToSystemGroup(ZR::ObjectInstance& instance);
+void AddToSystemGroup(SceneContext& context, ZR::ObjectInstance& instance);
 
 } // namespace vx

@@ -2,6 +2,7 @@
 
 #include "scene/ConversionGuard.h"
 #include "scene/GeometryNodeConversion.h"
+#include "scene/SceneContext.h"
 
 #include "base/Assert.h"
 #include "host/HostNode.h"
@@ -12,8 +13,8 @@ void MyGeomNode::Convert(ZR::CompositeObject* target, bool single, const HostMat
 {
     if (!VX_ASSERT_TEXT(GetHostNode(), "GetHostNode()"))
         return;
-    TickNodeProgress();
-    const ConversionGuard guard(this);
+    Context().TickNodeProgress();
+    const ConversionGuard guard(Context().converting, this);
     ConvertGeometryNode(*this, target, single, GetHostNode()->GetNodeTM(0), parent);
 }
 
@@ -22,7 +23,7 @@ void MyGeomNode::ConvertWithTransform(
 {
     if (!VX_ASSERT_TEXT(GetHostNode(), "GetHostNode()"))
         return;
-    const ConversionGuard guard(this);
+    const ConversionGuard guard(Context().converting, this);
     ConvertGeometryNode(*this, target, single, transform, HostMatrix3::Identity(), &copy);
 }
 

@@ -8,6 +8,8 @@ namespace vx {
 
 class MyGeomNode : public StrongNode {
 public:
+    using StrongNode::StrongNode;
+
     // Progress tick, then the geometry conversion with the host node's object transform at frame 0
     // as node transform. Without host node it is reported ("GetHostNode()") and does nothing.
     void Convert(ZR::CompositeObject* target, bool single, const HostMatrix3& parent) override;

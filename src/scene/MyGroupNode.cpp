@@ -2,6 +2,7 @@
 
 #include "scene/ConversionGuard.h"
 #include "scene/GroupNodeConversion.h"
+#include "scene/SceneContext.h"
 
 #include "base/Assert.h"
 #include "host/HostNode.h"
@@ -12,8 +13,8 @@ void MyGroupNode::Convert(ZR::CompositeObject* target, bool single, const HostMa
 {
     if (!VX_ASSERT_TEXT(GetHostNode(), "GetHostNode()"))
         return;
-    TickNodeProgress();
-    const ConversionGuard guard(this);
+    Context().TickNodeProgress();
+    const ConversionGuard guard(Context().converting, this);
     ConvertGroupNode(*this, target, single, GetHostNode()->GetNodeTM(0), parent);
 }
 
@@ -22,7 +23,7 @@ void MyGroupNode::ConvertWithTransform(
 {
     if (!VX_ASSERT_TEXT(GetHostNode(), "GetHostNode()"))
         return;
-    const ConversionGuard guard(this);
+    const ConversionGuard guard(Context().converting, this);
     // The children keep their place relative to this group and move with the copy at transform:
     // child x inverse(frame) = child x inverse(group) x transform.
     const HostMatrix3 frame = Inverse(transform) * GetHostNode()->GetNodeTM(0);

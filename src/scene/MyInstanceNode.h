@@ -9,8 +9,9 @@ namespace vx {
 class MyInstanceNode : public StrongNode {
 public:
     // referenceNode: the template's host node (not owned; never null when the factory makes one).
-    explicit MyInstanceNode(HostNode* referenceNode)
-        : referenceNode_(referenceNode)
+    MyInstanceNode(SceneContext& context, HostNode* referenceNode)
+        : StrongNode(context)
+        , referenceNode_(referenceNode)
     {
     }
 

@@ -9,6 +9,8 @@ namespace vx {
 
 class MyNullNode : public StrongNode {
 public:
+    using StrongNode::StrongNode;
+
     // Does nothing.
     void ConvertWithTransform(ZR::CompositeObject* target, bool single, const HostMatrix3& transform,
         const StrongNode& copy) override;

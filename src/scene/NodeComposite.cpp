@@ -13,8 +13,7 @@
 #include "design/CompositeObject.h"
 #include "geometry/NodeGeometry.h"
 #include "host/HostNode.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
+#include "scene/SceneContext.h"
 
 namespace vx {
 
@@ -29,12 +28,6 @@ float InverseExtent(float extent, float scaleFactor)
 {
     const float size = extent * scaleFactor;
     return _feqz(size) ? 1.0f : 1.0f / size;
-}
-
-int32_t LodTypeOfRun(const NodeProperty& properties, const ZR::Aabb& box)
-{
-    const ExportRunState* exporter = CurrentExporter();
-    return GetLodType(exporter ? exporter->lodType : 2, &properties, box);
 }
 
 } // namespace
@@ -78,8 +71,8 @@ Transform MakeNormalisationTransform(
 ZR::CompositeObject* GetNodeComposite(StrongNode& node, bool ownObject)
 {
     HostNode* hostNode = node.GetHostNode();
-    const SceneContext* context = CurrentSceneContext();
-    if (!hostNode || !context)
+    SceneContext& context = node.Context();
+    if (!hostNode)
         return nullptr;
     const HostMatrix3 nodeTransform = hostNode->GetNodeTM(0);
     // A mirrored node's object holds mirrored vertices, which no unmirrored copy may share.
@@ -93,7 +86,7 @@ ZR::CompositeObject* GetNodeComposite(StrongNode& node, bool ownObject)
         childrenMerge = !ownObject;
     }
 
-    const CompositeLookup lookup = FindOrCreateComposite(*hostNode, id, ownObject);
+    const CompositeLookup lookup = FindOrCreateComposite(context, *hostNode, id, ownObject);
     ZR::CompositeObject* composite = lookup.composite;
     if (!composite || !lookup.created)
         return composite;
@@ -104,10 +97,10 @@ ZR::CompositeObject* GetNodeComposite(StrongNode& node, bool ownObject)
     const NodeProperty properties(hostNode);
     if (lookup.fill && ownObject) {
         Array<GeometryPair> meshes;
-        ConvertNodeGeometry(*hostNode, meshes);
+        ConvertNodeGeometry(context.geometry, *hostNode, meshes);
         composite->fromGeometryNode = !meshes.IsEmpty();
         const Vector3 extent = HostExtentOf(hostNode->GetObjectBoundingBox());
-        Transform normalisation = MakeNormalisationTransform(properties, extent, context->scaleFactor);
+        Transform normalisation = MakeNormalisationTransform(properties, extent, context.ScaleFactor());
         composite->extrusionTurn = ExtrusionTurnOf(properties, extent);
         // The vertices are in the node's own frame; the object's geometry placement carries the
         // node's scale and its instances the rotation, so only a mirror is left to the vertices.
@@ -117,8 +110,8 @@ ZR::CompositeObject* GetNodeComposite(StrongNode& node, bool ownObject)
         // would leave most of the storage of a one-mesh object unused.
         composite->data.Model.pairs.Reserve(composite->data.Model.pairs.Count() + meshes.Count());
         for (GeometryPair& mesh : meshes)
-            AttachVertexData(
-                composite->data.Model, std::move(mesh.vertexData), mesh.renderState.Get(), normalisation);
+            AttachVertexData(context.geometry, composite->data.Model, std::move(mesh.vertexData),
+                mesh.renderState.Get(), normalisation);
         // Merged children sit in the object's frame with its geometry placement's scale applied to
         // them too; children of their own are placed by instances, which see the rigid frame only.
         const HostMatrix3 childrenFrame
@@ -126,8 +119,8 @@ ZR::CompositeObject* GetNodeComposite(StrongNode& node, bool ownObject)
         if (!node.ConvertChildren(composite, childrenMerge, childrenFrame))
             return nullptr;
     }
-    ComputeCompositeBounds(*composite);
-    composite->data.Lod = LodTypeOfRun(properties, composite->data.Aabb);
+    ComputeCompositeBounds(context, *composite);
+    composite->data.Lod = GetLodType(context.options.lodType, &properties, composite->data.Aabb);
     return composite;
 }
 

@@ -7,9 +7,9 @@
 #include "scene/NodeProperty.h"
 #include "scene/SceneTexts.h"
 
+#include "scene/SceneContext.h"
+
 #include "host/Host.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
 
 #include <string>
 
@@ -26,16 +26,8 @@ bool HasNullNodeKey(const NodeProperty& properties)
     return false;
 }
 
-HostNode* FindTemplateNode(const std::string& name)
-{
-    ExportRunState* exporter = CurrentExporter();
-    if (!exporter || !exporter->host)
-        return nullptr;
-    return exporter->host->GetNodeByName(name.c_str());
-}
-
 // A group or geometry node for the object's class, or null.
-StrongNode* MakeNodeOfClass(const HostObject* object)
+StrongNode* MakeNodeOfClass(SceneContext& context, const HostObject* object)
 {
     if (!object)
         return nullptr;
@@ -45,9 +37,9 @@ StrongNode* MakeNodeOfClass(const HostObject* object)
         return nullptr;
     const std::uint32_t superClass = object->GetSuperClassId();
     if (superClass == kSuperClassHelper && object->GetClassId().a == kClassGroupHead.a)
-        return new MyGroupNode();
+        return new MyGroupNode(context);
     if (superClass == kSuperClassGeometry || superClass == kSuperClassShape)
-        return new MyGeomNode();
+        return new MyGeomNode(context);
     return nullptr;
 }
 
@@ -68,7 +60,7 @@ void RemovePassKeys(NodeProperty& properties)
 
 } // namespace
 
-BaseNode* CreateExportNode(HostNode* hostNode)
+BaseNode* CreateExportNode(SceneContext& context, HostNode* hostNode)
 {
     if (!hostNode)
         return nullptr;
@@ -79,16 +71,15 @@ BaseNode* CreateExportNode(HostNode* hostNode)
     StrongNode* node = nullptr;
     std::string templateName;
     if (superClass == kSuperClassCamera || superClass == kSuperClassLight || HasNullNodeKey(properties)) {
-        node = new MyNullNode();
+        node = new MyNullNode(context);
     } else if (properties.HasKey(kKeyInstance, templateName)) {
-        HostNode* templateNode = FindTemplateNode(templateName);
+        HostNode* templateNode = context.host.GetNodeByName(templateName.c_str());
         if (!templateNode)
             return nullptr;
-        node = new MyInstanceNode(templateNode);
-        if (SceneContext* context = CurrentSceneContext())
-            context->referencedNodes.emplace(templateNode, nullptr);
+        node = new MyInstanceNode(context, templateNode);
+        context.referencedNodes.emplace(templateNode, nullptr);
     } else {
-        node = MakeNodeOfClass(object);
+        node = MakeNodeOfClass(context, object);
         if (!node)
             return nullptr;
         TakeCompId(*node, properties);

@@ -10,8 +10,7 @@
 #include "design/PropertyKey.h"
 #include "design/PropertyTypes.h"
 #include "host/HostNode.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
+#include "scene/SceneContext.h"
 
 #include <string>
 
@@ -19,17 +18,11 @@ namespace vx {
 
 namespace {
 
-float ScaleFactorOfRun()
-{
-    const SceneContext* context = CurrentSceneContext();
-    return context ? context->scaleFactor : 1.0f;
-}
-
 // The node's box extent in design axes and metres.
-Vector3 DesignExtentOf(const HostNode& hostNode)
+Vector3 DesignExtentOf(const HostNode& hostNode, float scaleFactor)
 {
     const Vector3 e = HostExtentOf(hostNode.GetObjectBoundingBox());
-    return Vector3 {e.x, e.z, e.y} * ScaleFactorOfRun();
+    return Vector3 {e.x, e.z, e.y} * scaleFactor;
 }
 
 float Component(const Vector3& v, int axis)
@@ -52,6 +45,7 @@ ZR::ObjectInstance* AddInstance(ZR::CompositeObject& target, ZR::CompositeObject
     const HostMatrix3& nodeTransform, const HostMatrix3& parentTransform, const StrongNode& node,
     const StrongNode* copy)
 {
+    SceneContext& context = node.Context();
     HostNode* hostNode = node.GetHostNode();
     HostNode* shownAs = copy ? copy->GetHostNode() : hostNode;
     if (!hostNode || !shownAs)
@@ -63,23 +57,23 @@ ZR::ObjectInstance* AddInstance(ZR::CompositeObject& target, ZR::CompositeObject
     composite.placedBy.Append(instance);
     // Angles carry no scale and no mirror: the instance takes the rigid part of local, and the
     // rest reaches the vertices or the object's geometry placement.
-    const Transform placement = DesignRigidPlacementOf(local, ScaleFactorOfRun());
+    const Transform placement = DesignRigidPlacementOf(local, context.ScaleFactor());
     // An extrudable object was laid along its z axis: turn it back first (the turn's inverse is
     // its transpose).
     instance->placement.matrix = Multiply(Transpose(composite.extrusionTurn), placement.rows);
     instance->placement.position = placement.position;
     instance->name.Assign(shownAs->GetName());
     instance->local = ToTransform(RigidFrameOf(local));
-    SetInstanceStretch(composite.data.stretchType, DesignScaleFactors(local), *hostNode, *instance);
+    SetInstanceStretch(
+        composite.data.stretchType, DesignScaleFactors(local), *hostNode, context.ScaleFactor(), *instance);
     CopyNodeProperties(*shownAs, *instance);
-    const ExportRunState* exporter = CurrentExporter();
-    if (exporter && exporter->exportAnimationData)
-        WriteAnimationData(*instance, *shownAs);
+    if (context.options.exportAnimationData)
+        WriteAnimationData(*instance, *shownAs, context.AnimationContextFor(*shownAs), context.sql);
     return instance;
 }
 
-void SetInstanceStretch(
-    int32_t stretchType, const Vector3& scale, const HostNode& hostNode, ZR::ObjectInstance& instance)
+void SetInstanceStretch(int32_t stretchType, const Vector3& scale, const HostNode& hostNode,
+    float scaleFactor, ZR::ObjectInstance& instance)
 {
     const bool scalable = stretchType == ZR::CompositeObjectData::STRETCH_SCALABLE;
     const bool extrudable = stretchType == ZR::CompositeObjectData::STRETCH_EXTRUDABLE;
@@ -90,7 +84,7 @@ void SetInstanceStretch(
         return;
     }
     const bool unitScale = IsUnitScale(scale);
-    const Vector3 sizes = unitScale ? DesignExtentOf(hostNode) : scale;
+    const Vector3 sizes = unitScale ? DesignExtentOf(hostNode, scaleFactor) : scale;
     if (scalable) {
         instance.sizeFlag = true;
         instance.width = sizes.x;

@@ -37,9 +37,9 @@ ZR::ObjectInstance* AddInstance(ZR::CompositeObject& target, ZR::CompositeObject
 // sizes 1. Otherwise the sizes are the scale factors, or at unit scale the node's box extent in design
 // axes and metres; scalable (2): size flag with width, height, length = x, y, z; extrudable (0):
 // length flag, width = height = 1, length = the extent along the node's longest axis (the third
-// scale factor when the placement is scaled).
-void SetInstanceStretch(
-    int32_t stretchType, const Vector3& scale, const HostNode& hostNode, ZR::ObjectInstance& instance);
+// scale factor when the placement is scaled). scaleFactor: metres per host unit.
+void SetInstanceStretch(int32_t stretchType, const Vector3& scale, const HostNode& hostNode,
+    float scaleFactor, ZR::ObjectInstance& instance);
 
 // Copies every user-property line of hostNode, split into key and value, to instance as a text
 // property (type 513), in line order.

@@ -6,7 +6,6 @@
 #include "base/Numeric.h"
 #include "host/HostNode.h"
 #include "host/HostObject.h"
-#include "run/SceneContext.h"
 
 #include <cinttypes>
 #include <cstdint>
@@ -31,41 +30,6 @@ uint32_t ScaleSignatureValue(float scale)
         value = std::numeric_limits<std::int32_t>::min();
     return static_cast<uint32_t>(static_cast<std::int32_t>(value));
 }
-
-struct TableOwner {
-    ObjectSignatureTable table;
-    SceneContext* context = nullptr;
-};
-
-TableOwner& Owner()
-{
-    static TableOwner owner;
-    return owner;
-}
-
-// The table's stake in its scene context: emptied with the run tables and with the context.
-class SignatureRunTable final : public RunTable {
-public:
-    explicit SignatureRunTable(SceneContext* context)
-        : context_(context)
-    {
-    }
-    ~SignatureRunTable() override
-    {
-        if (Owner().context == context_) {
-            Owner().table.Clear();
-            Owner().context = nullptr;
-        }
-    }
-    void Clear() override
-    {
-        if (Owner().context == context_)
-            Owner().table.Clear();
-    }
-
-private:
-    SceneContext* context_;
-};
 
 } // namespace
 
@@ -126,19 +90,6 @@ void ObjectSignatureTable::Clear()
     entries_.clear();
     index_.clear();
     firstBySignature_.clear();
-}
-
-ObjectSignatureTable& ObjectSignatures()
-{
-    TableOwner& owner = Owner();
-    SceneContext* context = CurrentSceneContext();
-    if (owner.context != context) {
-        owner.table.Clear();
-        owner.context = context;
-        if (context)
-            context->AddRunTable(std::make_unique<SignatureRunTable>(context));
-    }
-    return owner.table;
 }
 
 } // namespace vx

@@ -58,9 +58,4 @@ private:
     std::unordered_map<std::string, std::size_t> firstBySignature_;
 };
 
-// The run's objectSignatures. The table belongs to the current scene context: it is emptied when
-// another context becomes current, at the end of the conversion phase (as a run table) and when
-// its context is destroyed.
-ObjectSignatureTable& ObjectSignatures();
-
 } // namespace vx

@@ -1,6 +1,7 @@
 #include "scene/StrongNode.h"
 
 #include "scene/NodeFactory.h"
+#include "scene/SceneContext.h"
 
 #include "base/Assert.h"
 #include "host/HostNode.h"
@@ -14,7 +15,7 @@ void StrongNode::Build(HostNode* hostNode)
     hostNode_ = hostNode;
     const int count = hostNode->NumberOfChildren();
     for (int i = 0; i < count; ++i) {
-        BaseNode* child = CreateExportNode(hostNode->GetChildNode(i));
+        BaseNode* child = CreateExportNode(Context(), hostNode->GetChildNode(i));
         if (!child)
             continue;
         children_.Append(child);
@@ -44,14 +45,14 @@ BaseNode* StrongNode::GetChild(uint32_t index) const
 
 void StrongNode::Convert(ZR::CompositeObject*, bool, const HostMatrix3&)
 {
-    TickNodeProgress();
+    Context().TickNodeProgress();
 }
 
 bool StrongNode::ConvertChildren(ZR::CompositeObject* target, bool single, const HostMatrix3& parent)
 {
     for (BaseNode* child : children_) {
         child->Convert(target, single, parent);
-        if (IsExportCancelled())
+        if (Context().IsCancelRequested())
             return false;
     }
     return true;

@@ -16,7 +16,7 @@ class HostNode;
 
 class StrongNode : public BaseNode {
 public:
-    StrongNode() = default;
+    using BaseNode::BaseNode;
 
     // Takes hostNode as the node's host node, then asks the node factory for an export node for each
     // of its children in order and holds every one that comes back (the factory builds each child's

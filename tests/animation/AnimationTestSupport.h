@@ -7,6 +7,8 @@
 
 #include "support/TempDir.h"
 
+#include "support/RecordingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -40,9 +42,9 @@ protected:
             R"("timeline": )" + timeline + R"(, "nodes": [{"name": "n", "animation": )" + animation + "}]"));
     }
 
-    vx::AnimationContext Context() const
+    vx::AnimationContext Context()
     {
-        vx::AnimationContext context;
+        vx::AnimationContext context {report};
         context.host = scene.get();
         context.scaleFactor = scaleFactor;
         context.settings = settings;
@@ -64,6 +66,7 @@ protected:
     std::unique_ptr<vx::MemoryHost> scene;
     float scaleFactor = 1.0f;
     vx::AnimationSettings settings;
+    RecordingReport report;
     std::unique_ptr<vx::AnimationBuilder> builder;
 
 private:

@@ -6,7 +6,7 @@
 
 #include "animation/AnimationTime.h"
 #include "animation/TransformSampling.h"
-#include "toolkit/VMMessages.h"
+#include "support/RecordingReport.h"
 
 #include <gtest/gtest.h>
 
@@ -291,20 +291,17 @@ TEST_F(KeyFrameExport, XyzPositionTakesTheKeyClassOfItsSubControllers)
 
 TEST_F(KeyFrameExport, BezierScaleIsExportedAsTheLargestFactorWithAMessage)
 {
-    std::vector<std::string> messages;
-    vx::ScopedMessageSink sink(
-        [&](vx::VMMessageKind, std::string_view text) { messages.emplace_back(text); });
     LoadNode(R"({"scale": {"type": "bezier", "keys": [
         {"time": 0, "value": [1, 3, 2], "in": [1, 1, 1]}, {"time": 30, "value": [0.5, 0.25, 0.75]}]}})");
     const auto& track = TrackIn<vx::VMFloatTrack>(Build(), AnimationBuilder::kSlotScale);
     EXPECT_EQ(track.Keys(), (std::vector<vx::VMFloatKey> {{0, 3.0f}, {1000, 0.75f}}));
-    EXPECT_EQ(messages, std::vector<std::string> {"Exporting bezier scaling as linear"});
+    EXPECT_EQ(report.messages, "Warning: Exporting bezier scaling as linear\n");
 
-    messages.clear();
+    report.messages.clear();
     LoadNode(R"({"scale": {"type": "linear", "keys": [
         {"time": 0, "value": [1, 1, 1]}, {"time": 30, "value": [2, 1, 1]}]}})");
     EXPECT_EQ(TrackIn<vx::VMFloatTrack>(Build(), 2).NumKeys(), 2);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(report.messages.empty());
 }
 
 TEST_F(KeyFrameExport, UnknownControllersAreSampledWithTheStepAndTheRangeEnd)
@@ -480,13 +477,11 @@ private:
 
 TEST(KeyRange, UnreadableKeyLeavesTheRangeEmptyWithAMessage)
 {
-    std::vector<std::string> messages;
-    vx::ScopedMessageSink sink(
-        [&](vx::VMMessageKind, std::string_view text) { messages.emplace_back(text); });
-    vx::AnimationContext context;
+    vxtest::RecordingReport report;
+    vx::AnimationContext context {report};
     context.objectName = "Door";
     EXPECT_EQ(vx::GetKeyRange(UnreadableKeys(), context), vx::kIntervalNever);
-    EXPECT_EQ(messages, std::vector<std::string> {"Exception in GetKey: Door"});
+    EXPECT_EQ(report.messages, "Error: Exception in GetKey: Door\n");
 }
 
 } // namespace

@@ -153,20 +153,21 @@ std::vector<std::pair<std::string, std::string>> Versions(const SqliteReader& db
 
 class DesignDatabase : public testing::Test {
 protected:
-    void TearDown() override { (void)vx::CloseDesignDatabase(); }
+    void TearDown() override { (void)vx::CloseDesignDatabase(writer); }
 
     // One export's database work without any object: open, close.
     vx::DatabaseCloseResult Export(const std::string& path)
     {
-        vx::OpenDesignDatabase(path);
-        EXPECT_NE(vx::CurrentSqlWriter(), nullptr);
-        const vx::DatabaseCloseResult result = vx::CloseDesignDatabase();
-        EXPECT_EQ(vx::CurrentSqlWriter(), nullptr);
+        writer = vx::OpenDesignDatabase(path);
+        EXPECT_NE(writer.get(), nullptr);
+        const vx::DatabaseCloseResult result = vx::CloseDesignDatabase(writer);
+        EXPECT_EQ(writer.get(), nullptr);
         return result;
     }
 
     vxtest::TempDir dir;
     std::string path = dir.File("plan.vx");
+    std::unique_ptr<vx::SqlWriter> writer;
 };
 
 TEST_F(DesignDatabase, FreshDatabaseHasTheFormatsTablesInCreationOrder)
@@ -284,7 +285,7 @@ TEST_F(DesignDatabase, FileThatIsNoDatabaseIsReplaced)
 
 TEST_F(DesignDatabase, FailedCommitIsReportedAndStampsNothing)
 {
-    vx::OpenDesignDatabase(path);
+    writer = vx::OpenDesignDatabase(path);
     // Another reader of the file holds a read transaction: the writer cannot get the exclusive
     // lock that the commit needs.
     sqlite3* reader = nullptr;
@@ -293,7 +294,7 @@ TEST_F(DesignDatabase, FailedCommitIsReportedAndStampsNothing)
         sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM Guids;", nullptr, nullptr, nullptr), SQLITE_OK);
 
     vxtest::DebugCapture capture;
-    const vx::DatabaseCloseResult result = vx::CloseDesignDatabase();
+    const vx::DatabaseCloseResult result = vx::CloseDesignDatabase(writer);
     sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
 
@@ -301,7 +302,7 @@ TEST_F(DesignDatabase, FailedCommitIsReportedAndStampsNothing)
     EXPECT_FALSE(result.stamped);
     EXPECT_FALSE(result.Succeeded());
     EXPECT_EQ(capture.Text(), "SQLITE3 ERROR: {database is locked} in query {COMMIT}\r\n");
-    EXPECT_EQ(vx::CurrentSqlWriter(), nullptr);
+    EXPECT_EQ(writer.get(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
 
     SqliteReader db(path);
@@ -313,12 +314,11 @@ TEST_F(DesignDatabase, FailedCommitIsReportedAndStampsNothing)
 
 TEST_F(DesignDatabase, FailedVersionStampIsReported)
 {
-    vx::OpenDesignDatabase(path);
-    vx::CurrentSqlWriter()->GetDatabase().Exec(
-        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.CurrentVersion "
-        "BEGIN SELECT RAISE(ABORT, 'stamp refused'); END;");
+    writer = vx::OpenDesignDatabase(path);
+    writer.get()->GetDatabase().Exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.CurrentVersion "
+                                     "BEGIN SELECT RAISE(ABORT, 'stamp refused'); END;");
     vxtest::DebugCapture capture;
-    const vx::DatabaseCloseResult result = vx::CloseDesignDatabase();
+    const vx::DatabaseCloseResult result = vx::CloseDesignDatabase(writer);
     EXPECT_TRUE(result.committed);
     EXPECT_FALSE(result.stamped);
     EXPECT_FALSE(result.Succeeded());
@@ -333,9 +333,9 @@ TEST_F(DesignDatabase, FailedVersionStampIsReported)
 TEST_F(DesignDatabase, OpeningAgainAbandonsTheEarlierWriter)
 {
     const std::string abandoned = dir.File("abandoned.vx");
-    vx::OpenDesignDatabase(abandoned);
-    vx::OpenDesignDatabase(path);
-    EXPECT_TRUE(vx::CloseDesignDatabase().Succeeded());
+    writer = vx::OpenDesignDatabase(abandoned);
+    writer = vx::OpenDesignDatabase(path);
+    EXPECT_TRUE(vx::CloseDesignDatabase(writer).Succeeded());
     {
         SqliteReader db(abandoned);
         EXPECT_EQ(db.Column("SELECT COUNT(*) FROM PropertyDictionary;"), std::vector<std::string> {"0"});
@@ -347,9 +347,9 @@ TEST_F(DesignDatabase, OpeningAgainAbandonsTheEarlierWriter)
 
 TEST_F(DesignDatabase, OpenFailureThrowsAndLeavesNoWriter)
 {
-    EXPECT_THROW(vx::OpenDesignDatabase(dir.File("missing/plan.vx")), Sqlite3::Error);
-    EXPECT_EQ(vx::CurrentSqlWriter(), nullptr);
-    EXPECT_FALSE(vx::CloseDesignDatabase().Succeeded());
+    EXPECT_THROW(writer = vx::OpenDesignDatabase(dir.File("missing/plan.vx")), Sqlite3::Error);
+    EXPECT_EQ(writer.get(), nullptr);
+    EXPECT_FALSE(vx::CloseDesignDatabase(writer).Succeeded());
 }
 
 } // namespace

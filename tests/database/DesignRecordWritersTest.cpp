@@ -251,6 +251,10 @@ TEST_F(DesignRecordWriters, PropertyWithoutANameIsSkippedWithAWarning)
     const std::string unnamed
         = "Warning: property with an empty name not written for \"- no name -\" (luid 101)";
     EXPECT_EQ(run.report.logLines, (Strings {chair, chair, chair, unnamed, unnamed, unnamed}));
+    std::string warnings;
+    for (const std::string& line : run.report.logLines)
+        warnings += line + "\n";
+    EXPECT_EQ(run.report.messages, warnings) << "each is a warning, counted as the conversion's are";
     const auto db = Read();
     EXPECT_EQ(db->Column("SELECT p.luid || ' ' || d.name FROM Properties p JOIN PropertyDictionary d "
                          "ON d.luid = p.propdic_luid ORDER BY p.luid;"),

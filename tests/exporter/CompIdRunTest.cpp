@@ -10,6 +10,8 @@
 #include "memoryhost/DialogSession.h"
 #include "memoryhost/MemoryHost.h"
 #include "memoryhost/MemoryMesh.h"
+#include "scene/SceneContext.h"
+#include "support/RecordingReport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +109,11 @@ protected:
 TEST(ModuleManagerPasses, RunPassesKeepTheirIndicesAndTheOptimiserRunsOnlyWhenAskedFor)
 {
     vx::MemoryHost host;
+    const vx::RunOptions options;
+    vxtest::RecordingReport report;
+    vx::SceneContext context(host, options, report);
     vx::ModuleManager manager;
-    vx::AddRunPasses(manager, &host, &host.GetRoot());
+    vx::AddRunPasses(manager, context, &host.GetRoot());
     EXPECT_EQ(manager.PassCount(), 3);
     EXPECT_TRUE(manager.HasPass(vx::ModuleManager::GEOMETRY_OPTIMIZER_INDEX));
     EXPECT_EQ(manager.RunEnableBits(false), 0b110u);
@@ -132,8 +137,11 @@ TEST(ModuleManagerPasses, RunPassesKeepTheirIndicesAndTheOptimiserRunsOnlyWhenAs
 TEST_F(CompIdRunTest, PassesCountTheSceneIdentifiers)
 {
     BuildScene();
+    const vx::RunOptions options;
+    vxtest::RecordingReport report;
+    vx::SceneContext context(host, options, report);
     vx::ModuleManager manager;
-    vx::AddRunPasses(manager, &host, &host.GetRoot());
+    vx::AddRunPasses(manager, context, &host.GetRoot());
     manager.Run(manager.RunEnableBits(false));
     // Leaves: leg, top, the shared box, the unique box, the bone; heads: the inner groups, P0 and
     // P1. Kept: those shared by two or more nodes.

@@ -4,9 +4,8 @@
 
 #include "exporter/ExportTexts.h"
 #include "exporter/VNX30MaxExporter.h"
-#include "run/NodeProgressHook.h"
+#include "run/RunContext.h"
 #include "run/RunPhaseHook.h"
-#include "run/SceneContext.h"
 
 #include "base/DFile.h"
 #include "database/DesignDatabase.h"
@@ -63,10 +62,10 @@ protected:
     // an object to write.
     void AddObjectToDesign()
     {
-        Chain([](const std::string& title) {
+        Chain([this](const std::string& title) {
             if (title != vx::kTitleCollecting)
                 return;
-            ZR::Design& design = vx::CurrentSceneContext()->design;
+            ZR::Design& design = exporter.ActiveRun()->scene.design;
             ZR::CompositeObject* part = design.FindOrCreate(vx::DUniqueID::NewSequential()).record;
             part->name.Assign("piece");
             part->data.Lod = 2;
@@ -88,10 +87,10 @@ protected:
     // Records failed objects while the design is written.
     void FailObjects(std::vector<std::string> names)
     {
-        Chain([names](const std::string& title) {
+        Chain([this, names](const std::string& title) {
             if (title == vx::kTitleWriting) {
                 for (const std::string& name : names)
-                    vx::CurrentExporter()->AddFailedObject(name.c_str());
+                    exporter.AddFailedObject(name.c_str());
             }
         });
     }
@@ -426,9 +425,9 @@ TEST_F(ExportRunTest, ARefusedRowCostsItsObjectNotTheDesign)
     AddObjectToDesign();
     AddObjectToDesign();
     // The first placed object's instance row is refused, as a constraint would refuse it.
-    Chain([](const std::string& title) {
+    Chain([this](const std::string& title) {
         if (title == vx::kTitleWriting)
-            vx::CurrentSqlWriter()->GetDatabase().Exec(
+            exporter.ActiveRun()->database->GetDatabase().Exec(
                 "CREATE TEMP TRIGGER refuse BEFORE INSERT ON ObjectInstances WHEN NEW.object_luid = "
                 "(SELECT min(luid) FROM CompositeObjects WHERE name = 'piece') "
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
@@ -566,7 +565,7 @@ TEST_F(ExportRunTest, ExceptionLeavesThePreviousTargetAndTheNextRunWorks)
     EXPECT_EQ(Log(),
         (std::vector<std::string> {
             "Error: the export failed: host failure", "The target file was not replaced."}));
-    EXPECT_EQ(vx::CurrentSceneContext(), nullptr);
+    EXPECT_EQ(exporter.ActiveRun(), nullptr);
 
     driver.onProgressStart = nullptr;
     AddObjectToDesign();
@@ -627,17 +626,15 @@ TEST_F(ExportRunTest, SavedSceneNamesTheRootRecord)
         std::vector<std::string> {"villa"});
 }
 
-TEST_F(ExportRunTest, ProgressHookCountsNodesAfterTheRun)
+TEST_F(ExportRunTest, ProgressStepsReportThePercentageAfterTheRun)
 {
     Export();
-    ASSERT_NE(vx::NodeProgressHook(), nullptr);
-    EXPECT_EQ(vx::CurrentExporter(), &exporter);
-    EXPECT_EQ(vx::CurrentSceneContext(), nullptr);
+    EXPECT_EQ(exporter.ActiveRun(), nullptr);
 
     exporter.progressTotal = 4;
     exporter.progressCount = 0;
     driver.percents.clear();
-    vx::NodeProgressHook()();
+    exporter.StepProgress();
     EXPECT_EQ(exporter.progressCount, 1);
     EXPECT_EQ(driver.percents, std::vector<int> {25});
 }
@@ -655,13 +652,8 @@ TEST_F(ExportRunTest, PhaseHookHearsTheBoundariesTheRunReaches)
     const std::vector<RunPhase> complete {RunPhase::Started, RunPhase::ScenePassesRun, RunPhase::TreeBuilt,
         RunPhase::DatabaseOpened, RunPhase::Converted, RunPhase::Written, RunPhase::Committed,
         RunPhase::Released};
-    struct Restore {
-        vx::RunPhaseHook saved = vx::CurrentRunPhaseHook();
-        ~Restore() { vx::CurrentRunPhaseHook() = saved; }
-    };
     Heard heard;
-    const Restore restore;
-    vx::CurrentRunPhaseHook() = {&Heard::Note, &heard};
+    exporter.runPhaseHook = {&Heard::Note, &heard};
 
     AddObjectToDesign();
     Export();
@@ -677,8 +669,8 @@ TEST_F(ExportRunTest, PhaseHookHearsTheBoundariesTheRunReaches)
     EXPECT_EQ(heard.phases, (std::vector<RunPhase> {RunPhase::Started, RunPhase::ScenePassesRun}));
 
     // The run leaves the hook as it found it.
-    EXPECT_EQ(vx::CurrentRunPhaseHook().function, &Heard::Note);
-    EXPECT_EQ(vx::CurrentRunPhaseHook().context, &heard);
+    EXPECT_EQ(exporter.runPhaseHook.function, &Heard::Note);
+    EXPECT_EQ(exporter.runPhaseHook.context, &heard);
 }
 
 TEST_F(ExportRunTest, NullHostFailsWithoutTouchingAnything)
@@ -686,18 +678,6 @@ TEST_F(ExportRunTest, NullHostFailsWithoutTouchingAnything)
     EXPECT_EQ(exporter.DoExport(target.c_str(), nullptr, true), vx::kExportResultException);
     EXPECT_EQ(exporter.LastOutcome().status, ExportStatus::Failed);
     EXPECT_FALSE(std::filesystem::exists(LogPath()));
-}
-
-TEST(ExporterLifetime, DestroyedExporterIsNoLongerCurrent)
-{
-    {
-        vx::VNX30MaxExporter exporter;
-        vx::MemoryHost host;
-        vxtest::TempDir dir;
-        exporter.DoExport(dir.File("a.vx").c_str(), &host, true);
-        EXPECT_EQ(vx::CurrentExporter(), &exporter);
-    }
-    EXPECT_EQ(vx::CurrentExporter(), nullptr);
 }
 
 TEST(ProgressPercent, IsTruncatedAndClamped)

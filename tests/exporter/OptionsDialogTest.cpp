@@ -77,12 +77,10 @@ TEST(OptionsDialogProc, HandlesInitCommandsAndClose)
     vx::MemoryHost host;
     vx::VNX30MaxExporter exporter;
     exporter.rootNode = host.GetRootNode();
-    vx::CurrentExporter() = nullptr;
     vx::OptionsDialogProc proc(exporter);
     FakeDialog dialog;
 
     EXPECT_TRUE(proc.OnInit(dialog));
-    EXPECT_EQ(vx::CurrentExporter(), &exporter);
     EXPECT_TRUE(dialog.centred);
     EXPECT_TRUE(dialog.IsChecked(vx::kOptionsSingleObjectId));
 

@@ -4,7 +4,9 @@
 #include "exporter/DesignRoot.h"
 #include "exporter/ModuleManager.h"
 #include "exporter/TargetReplacement.h"
-#include "run/SceneContext.h"
+#include "memoryhost/MemoryHost.h"
+#include "scene/SceneContext.h"
+#include "support/RecordingReport.h"
 
 #include "base/DFile.h"
 #include "support/TempDir.h"
@@ -67,35 +69,18 @@ TEST(DesignRoot, LodWithoutPropertiesFollowsTheOptionThenTheBox)
 
 TEST(SceneContext, StartsInMillimetresAndTakesTheHostUnit)
 {
-    vx::SceneContext context;
-    EXPECT_EQ(context.scaleFactor, 0.001f);
+    vx::MemoryHost host;
+    const vx::RunOptions options;
+    vxtest::RecordingReport report;
+    vx::SceneContext context(host, options, report);
+    EXPECT_EQ(context.ScaleFactor(), 0.001f);
     EXPECT_EQ(context.liveNodeCount, 0);
     EXPECT_TRUE(context.SetUnitScale(4));
-    EXPECT_EQ(context.scaleFactor, 0.01f);
+    EXPECT_EQ(context.ScaleFactor(), 0.01f);
     EXPECT_FALSE(context.SetUnitScale(5));
-    EXPECT_EQ(context.scaleFactor, 1.0f);
+    EXPECT_EQ(context.ScaleFactor(), 1.0f);
     EXPECT_FALSE(context.SetUnitScale(-3));
-    EXPECT_EQ(context.scaleFactor, 1.0f);
-}
-
-TEST(SceneContext, EmptiesItsRunTablesInOrder)
-{
-    std::vector<int> cleared;
-    struct Table : vx::RunTable {
-        Table(std::vector<int>& log, int id)
-            : log(log)
-            , id(id)
-        {
-        }
-        void Clear() override { log.push_back(id); }
-        std::vector<int>& log;
-        int id;
-    };
-    vx::SceneContext context;
-    context.AddRunTable(std::make_unique<Table>(cleared, 1));
-    context.AddRunTable(std::make_unique<Table>(cleared, 2));
-    context.EmptyRunTables();
-    EXPECT_EQ(cleared, (std::vector<int> {1, 2}));
+    EXPECT_EQ(context.ScaleFactor(), 1.0f);
 }
 
 class RecordingPass final : public vx::IModule {

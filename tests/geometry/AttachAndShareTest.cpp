@@ -68,14 +68,14 @@ TEST_F(Attachment, OnlyTheFourLayoutsAreAccepted)
         VMRef<VMVertexData> v = MakeTriangle(c.normals, c.sets);
         if (c.colours)
             v->AllocateColours();
-        AttachVertexData(model, v, MakeState(0.5f).Get(), Transform {});
+        AttachVertexData(Geometry(), model, v, MakeState(0.5f).Get(), Transform {});
         accepted += c.accepted ? 1 : 0;
         EXPECT_EQ(model.pairs.Count(), static_cast<uint32_t>(accepted));
     }
     // Set 1 without set 0 (code 259).
     VMRef<VMVertexData> gap = MakeTriangle(true, 0);
     gap->AllocateTexCoords(1, 2);
-    AttachVertexData(model, gap, MakeState(0.5f).Get(), Transform {});
+    AttachVertexData(Geometry(), model, gap, MakeState(0.5f).Get(), Transform {});
     EXPECT_EQ(model.pairs.Count(), 4u);
     EXPECT_EQ(CloseLog(),
         "Invalid vertex data format\r\nInvalid vertex data format\r\nInvalid vertex data format\r\n");
@@ -84,17 +84,17 @@ TEST_F(Attachment, OnlyTheFourLayoutsAreAccepted)
 TEST_F(Attachment, FullyTransparentOrEmptyPiecesAreLeftOut)
 {
     ZR::Model model;
-    AttachVertexData(model, MakeTriangle(), MakeState(0.5f, 0.005f).Get(), Transform {});
-    AttachVertexData(model, MakeTriangle(), nullptr, Transform {});
-    AttachVertexData(model, nullptr, MakeState(0.5f).Get(), Transform {});
-    AttachVertexData(model, MakeTriangle(), MakeVMRef<VMRenderState>().Get(), Transform {});
+    AttachVertexData(Geometry(), model, MakeTriangle(), MakeState(0.5f, 0.005f).Get(), Transform {});
+    AttachVertexData(Geometry(), model, MakeTriangle(), nullptr, Transform {});
+    AttachVertexData(Geometry(), model, nullptr, MakeState(0.5f).Get(), Transform {});
+    AttachVertexData(Geometry(), model, MakeTriangle(), MakeVMRef<VMRenderState>().Get(), Transform {});
     VMRef<VMRenderState> blended = MakeState(0.5f);
     blended->AppendNew<VMAlphaProperty>()->alpha = 0.005f;
-    AttachVertexData(model, MakeTriangle(), blended.Get(), Transform {});
+    AttachVertexData(Geometry(), model, MakeTriangle(), blended.Get(), Transform {});
     VMRef<VMVertexData> empty = MakeVMRef<VMVertexData>();
-    AttachVertexData(model, empty, MakeState(0.5f).Get(), Transform {});
+    AttachVertexData(Geometry(), model, empty, MakeState(0.5f).Get(), Transform {});
     EXPECT_TRUE(model.pairs.IsEmpty());
-    AttachVertexData(model, MakeTriangle(), MakeState(0.5f, 0.01f).Get(), Transform {});
+    AttachVertexData(Geometry(), model, MakeTriangle(), MakeState(0.5f, 0.01f).Get(), Transform {});
     EXPECT_EQ(model.pairs.Count(), 1u);
     EXPECT_EQ(CloseLog(), ""); // no format line for the empty piece
 }
@@ -108,7 +108,7 @@ TEST_F(Attachment, VerticesAreTransformedThenYAndZExchanged)
     VMRef<VMVertexData> v = MakeTriangle();
     const float h = static_cast<float>(1 / std::sqrt(2.0));
     v->SetNormal(0, {h, h, 0});
-    AttachVertexData(model, v, MakeState(0.5f).Get(), t);
+    AttachVertexData(Geometry(), model, v, MakeState(0.5f).Get(), t);
     ASSERT_EQ(model.pairs.Count(), 1u);
     const VMVertexData& out = *model.pairs[0].vd;
     EXPECT_EQ(out.GetPosition(1), (Vector3 {12, 30, 20}));
@@ -122,7 +122,7 @@ TEST_F(Attachment, VerticesAreTransformedThenYAndZExchanged)
     // Data handed over with its only reference is moved in place, not copied.
     VMRef<VMVertexData> handed = MakeTriangle();
     const VMVertexData* handedData = handed.Get();
-    AttachVertexData(model, std::move(handed), MakeState(0.5f).Get(), t);
+    AttachVertexData(Geometry(), model, std::move(handed), MakeState(0.5f).Get(), t);
     ASSERT_EQ(model.pairs.Count(), 2u);
     EXPECT_EQ(model.pairs[1].vd.Get(), handedData);
     EXPECT_EQ(model.pairs[1].vd->GetPosition(1), (Vector3 {12, 30, 20}));
@@ -131,10 +131,10 @@ TEST_F(Attachment, VerticesAreTransformedThenYAndZExchanged)
 TEST_F(Attachment, StatesWithoutTexturesDropTheTextureCoordinates)
 {
     ZR::Model model;
-    AttachVertexData(model, MakeTriangle(true, 1), MakeState(0.5f).Get(), Transform {});
+    AttachVertexData(Geometry(), model, MakeTriangle(true, 1), MakeState(0.5f).Get(), Transform {});
     VMRef<VMRenderState> textured = MakeState(0.8f);
     textured->AppendNew<VMTextureProperty>()->FillStage(0)->texture = MakeVMRef<VMTexture>();
-    AttachVertexData(model, MakeTriangle(true, 1), textured.Get(), Transform {});
+    AttachVertexData(Geometry(), model, MakeTriangle(true, 1), textured.Get(), Transform {});
     ASSERT_EQ(model.pairs.Count(), 2u);
     EXPECT_EQ(model.pairs[0].vd->VertexFormatCode(), 3u);
     EXPECT_EQ(model.pairs[1].vd->VertexFormatCode(), 131u);
@@ -147,20 +147,20 @@ TEST_F(Attachment, EqualStatesAndVertexDataAreShared)
     VMRef<VMRenderState> a = MakeState(0.5f);
     VMRef<VMRenderState> b = MakeState(0.505f);
     VMRef<VMVertexData> v = MakeTriangle();
-    AttachVertexData(first, v, a.Get(), Transform {});
-    AttachVertexData(second, v, b.Get(), Transform {});
+    AttachVertexData(Geometry(), first, v, a.Get(), Transform {});
+    AttachVertexData(Geometry(), second, v, b.Get(), Transform {});
     VMRef<VMVertexData> moved = MakeTriangle();
-    AttachVertexData(second, moved, b.Get(), Transform {{}, {1, 0, 0}});
+    AttachVertexData(Geometry(), second, moved, b.Get(), Transform {{}, {1, 0, 0}});
     ASSERT_EQ(second.pairs.Count(), 2u);
     EXPECT_EQ(second.pairs[0].rs, a);
     EXPECT_EQ(second.pairs[1].rs, a);
     EXPECT_EQ(second.pairs[0].vd, first.pairs[0].vd);
     EXPECT_NE(second.pairs[1].vd, first.pairs[0].vd);
-    EXPECT_EQ(SharedVertexDataCount(), 2u);
+    EXPECT_EQ(Geometry().sharedVertexData.Count(), 2u);
 
     // Without sharing each pair keeps its own clone, but the model's own equal state is still used.
-    run.shareEqualData = false;
-    AttachVertexData(second, v, b.Get(), Transform {});
+    options.shareEqualData = false;
+    AttachVertexData(Geometry(), second, v, b.Get(), Transform {});
     EXPECT_NE(second.pairs[2].vd, first.pairs[0].vd);
     EXPECT_EQ(second.pairs[2].rs, a);
 }
@@ -174,16 +174,16 @@ TEST_F(Attachment, SharedListFindsTheFirstSameDataAcrossNeighbouringCells)
         v->SetPosition(0, {x, 0, 0});
         return v;
     };
-    EmptySharedVertexDataList();
+    Geometry().sharedVertexData.Clear();
     VMRef<VMVertexData> below = triangleAt(-1.0e-5f);
     VMRef<VMVertexData> above = triangleAt(1.0e-5f);
     VMRef<VMVertexData> probe = triangleAt(0.0f);
-    EXPECT_EQ(FindOrAddSharedVertexData(below.Get()), below);
-    EXPECT_EQ(FindOrAddSharedVertexData(above.Get()), above);
-    EXPECT_EQ(FindOrAddSharedVertexData(probe.Get()), below);
+    EXPECT_EQ(Geometry().sharedVertexData.FindOrAdd(below.Get()), below);
+    EXPECT_EQ(Geometry().sharedVertexData.FindOrAdd(above.Get()), above);
+    EXPECT_EQ(Geometry().sharedVertexData.FindOrAdd(probe.Get()), below);
     VMRef<VMVertexData> nearAbove = triangleAt(1.5e-5f);
-    EXPECT_EQ(FindOrAddSharedVertexData(nearAbove.Get()), above);
-    EXPECT_EQ(SharedVertexDataCount(), 2u);
+    EXPECT_EQ(Geometry().sharedVertexData.FindOrAdd(nearAbove.Get()), above);
+    EXPECT_EQ(Geometry().sharedVertexData.Count(), 2u);
 }
 
 TEST(NormalTransformer, GivesTransformNormalsResultBitForBit)

@@ -1,16 +1,14 @@
 #pragma once
-// A conversion run for geometry tests: a scene context with a known scale, run options, a log
-// file that the tests read back, the run's messages, and helpers that build mesh nodes.
+// A conversion run for geometry tests: a geometry context with a known scale, run options, a
+// report that records the log and the messages, and helpers that build mesh nodes.
 
+#include "geometry/GeometryContext.h"
 #include "memoryhost/MemoryHost.h"
 #include "memoryhost/MemoryMesh.h"
 #include "memoryhost/MemoryNode.h"
 #include "memoryhost/MemoryObject.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
-#include "toolkit/VMMessages.h"
 
-#include "support/TempDir.h"
+#include "support/RecordingReport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +23,16 @@ namespace vxtest {
 class GeometryRun : public ::testing::Test {
 protected:
     GeometryRun()
-        : context_(std::make_unique<vx::SceneContext>())
-        , sink_([this](vx::VMMessageKind kind, std::string_view text) {
-            messages += vx::MessagePrefix(kind) + std::string(text) + "\n";
-        })
+        : context_(options, report, vx::TextureSearchPlaces {})
     {
-        context_->scaleFactor = 0.01f;
-        vx::CurrentSceneContext() = context_.get();
-        vx::CurrentExporter() = &run;
-        logPath_ = folder_.File("run.log");
-        run.log.CreateNew(logPath_.c_str(), true);
-    }
-    ~GeometryRun() override
-    {
-        run.log.Close();
-        vx::CurrentExporter() = nullptr;
-        vx::CurrentSceneContext() = nullptr;
-        context_.reset();
+        context_.scaleFactor = 0.01f;
     }
 
-    // Closes the log and returns its text.
-    std::string CloseLog()
-    {
-        run.log.Close();
-        std::ifstream in(logPath_, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    // The run's geometry context (scale factor 0.01).
+    vx::GeometryContext& Geometry() { return context_; }
+
+    // The log as the run would have written it so far.
+    std::string CloseLog() const { return report.LogText(); }
 
     // A node under the root showing a triangle mesh object with verts and faces.
     vx::MemoryNode& AddMeshNode(const char* name, vx::MeshArray<vx::HostPoint3> verts,
@@ -71,14 +51,13 @@ protected:
     }
 
     vx::MemoryHost host;
-    vx::ExportRunState run;
-    std::string messages;
+    vx::RunOptions options;
+    RecordingReport report;
+    // The conversion messages, as "Warning: text\n" lines.
+    std::string& messages = report.messages;
 
 private:
-    TempDir folder_;
-    std::string logPath_;
-    std::unique_ptr<vx::SceneContext> context_;
-    vx::ScopedMessageSink sink_;
+    vx::GeometryContext context_;
 };
 
 } // namespace vxtest

@@ -41,7 +41,7 @@ TEST_F(Extraction, OneFaceGivesThreeCornersInTheNodeFrameInMetres)
         = AddMeshNode("Tri", {{100, 0, 0}, {100, 200, 0}, {100, 0, 300}}, {HostFace {{0, 1, 2}, 0, 0}});
     node.SetLocalTM(Translation(100, 0, 0)); // the pivot sits on the first vertex
     Array<GeometryPair> pairs;
-    ConvertNodeGeometry(node, pairs);
+    ConvertNodeGeometry(Geometry(), node, pairs);
     ASSERT_EQ(pairs.Count(), 1u);
     const VMVertexData& vd = *pairs[0].vertexData;
     EXPECT_EQ(vd.vertexCount, 3);
@@ -69,7 +69,7 @@ TEST_F(Extraction, TextureCoordinatesFlipVAndTinyNormalComponentsBecomeZero)
     mesh->SetMapChannel(1, MemoryMapChannel {{{0.25f, 0.75f, 0.5f}}, {HostTVFace {{0, 0, 0}}}});
     mesh->SetMapChannel(3, MemoryMapChannel {{{1, 1, 0}}, {HostTVFace {{0, 0, 0}}}});
     mesh->SetMapChannel(12, MemoryMapChannel {{{1, 1, 0}}, {HostTVFace {{0, 0, 0}}}}); // ignored
-    GeometryConvertor convertor;
+    GeometryConvertor convertor(Geometry());
     ASSERT_EQ(convertor.Convert(node), 0);
     const VMVertexData& vd = *convertor.Parts()[0].vertexData;
     EXPECT_EQ(vd.TexCoordComponents(0), 2);
@@ -88,7 +88,7 @@ TEST_F(Extraction, SmoothingGroupsChooseTheCornerNormal)
     for (const bool smooth : {true, false}) {
         MemoryNode& node = AddMeshNode(
             "Fold", verts, {HostFace {{0, 1, 2}, 1, 0}, HostFace {{0, 3, 1}, smooth ? 1u : 2u, 0}});
-        GeometryConvertor convertor;
+        GeometryConvertor convertor(Geometry());
         ASSERT_EQ(convertor.Convert(node), 0);
         const VMVertexData& vd = *convertor.Parts()[0].vertexData;
         const float h = static_cast<float>(std::numbers::sqrt2 / 2);
@@ -107,7 +107,7 @@ TEST_F(Extraction, NormalsFollowARotatedAndStretchedObjectOffset)
         = AddMeshNode("Slanted", {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}}, {HostFace {{0, 1, 2}, 0, 0}});
     node.SetLocalTM(MakeRotationMatrix(MakeQuatFromAxisAngle({0, 0, 1}, 0.7f)) * Translation(5, 6, 7));
     node.SetObjectOffset({1, 2, 3}, MakeQuatFromAxisAngle({1, 1, 0}, 1.1f), {1, 4, 0.5f});
-    GeometryConvertor convertor;
+    GeometryConvertor convertor(Geometry());
     ASSERT_EQ(convertor.Convert(node), 0);
     const VMVertexData& vd = *convertor.Parts()[0].vertexData;
     const Vector3 e1 = vd.GetPosition(1) - vd.GetPosition(0);
@@ -135,7 +135,7 @@ TEST_F(Extraction, MultiMaterialSplitsByIdentifierModuloTheSubMaterialCount)
     MemoryNode& node = AddMeshNode("Split", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
         {face(0, 1, 2, 0), face(0, 1, 3, 4), face(0, 2, 3, 0)});
     node.SetMaterial(&multi);
-    GeometryConvertor convertor;
+    GeometryConvertor convertor(Geometry());
     ASSERT_EQ(convertor.Convert(node), 0);
     const Array<GeometryPair>& parts = convertor.Parts();
     ASSERT_EQ(parts.Count(), 3u);
@@ -166,7 +166,7 @@ TEST_F(Extraction, MaterialIdentifiersThatDoNotMatchGiveOnePieceAndAWarning)
     MemoryNode& node
         = AddMeshNode("Odd", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {HostFace {{0, 1, 2}, 0, 1u << 16}}, &mesh);
     node.SetMaterial(&multi);
-    GeometryConvertor convertor;
+    GeometryConvertor convertor(Geometry());
     VMRef<VMVertexData> vd = convertor.BuildVertexData(*mesh, &node, true, true);
     ASSERT_TRUE(vd);
     vd->SetVertexCount(6); // no longer the mesh the identifiers came from
@@ -181,14 +181,14 @@ TEST_F(Extraction, NodesWithoutUsableMeshOrFacesGiveNothing)
 {
     MemoryNode& empty = AddMeshNode("Empty", {{0, 0, 0}}, {});
     Array<GeometryPair> pairs;
-    ConvertNodeGeometry(empty, pairs);
+    ConvertNodeGeometry(Geometry(), empty, pairs);
     EXPECT_TRUE(pairs.IsEmpty());
     EXPECT_TRUE(messages.empty());
 
     MemoryObject& helper = host.AddObject(kSuperClassHelper, {0x1, 0x2});
     MemoryNode& node = host.AddNode(host.GetRoot(), "Dummy");
     node.SetObjectRef(&helper);
-    GeometryConvertor convertor;
+    GeometryConvertor convertor(Geometry());
     EXPECT_EQ(convertor.Convert(node), GeometryConvertor::FAILED);
     EXPECT_EQ(messages, "Warning: Dummy has invalid mesh\n");
 }
@@ -201,7 +201,7 @@ TEST_F(Extraction, DerivedObjectsAreEvaluated)
     MemoryNode& node = host.AddNode(host.GetRoot(), "Derived");
     node.SetObjectRef(&derived);
     Array<GeometryPair> pairs;
-    ConvertNodeGeometry(node, pairs);
+    ConvertNodeGeometry(Geometry(), node, pairs);
     ASSERT_EQ(pairs.Count(), 1u);
     EXPECT_EQ(pairs[0].vertexData->vertexCount, 3);
 }
@@ -211,7 +211,7 @@ TEST_F(Extraction, ComplexMeshesAreAnnounced)
     MeshArray<HostFace> faces(GeometryConvertor::COMPLEX_FACE_COUNT + 1, HostFace {{0, 1, 2}, 0, 0});
     MemoryNode& node = AddMeshNode("Big", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, std::move(faces));
     Array<GeometryPair> pairs;
-    ConvertNodeGeometry(node, pairs);
+    ConvertNodeGeometry(Geometry(), node, pairs);
     ASSERT_EQ(pairs.Count(), 1u);
     EXPECT_EQ(messages, "Information: Complex geometry; export may take a while\n");
 }
@@ -229,7 +229,7 @@ TEST_F(Extraction, TheHouseExampleObjectsCarryGeometry)
         if (object && object->FindBaseObject()->GetSuperClassId() == kSuperClassGeometry) {
             ++meshNodes;
             Array<GeometryPair> pairs;
-            ConvertNodeGeometry(node, pairs);
+            ConvertNodeGeometry(Geometry(), node, pairs);
             EXPECT_FALSE(pairs.IsEmpty()) << node.GetName();
             for (const GeometryPair& pair : pairs) {
                 EXPECT_TRUE(pair.renderState) << node.GetName();

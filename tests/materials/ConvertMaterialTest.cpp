@@ -36,7 +36,7 @@ TEST_F(Conversion, LowShininessTurnsSpecularOffAndKeepsTheUnscaledColour)
     m.specular = {0.8f, 0.8f, 0.8f};
     m.shininessStrength = 0.5f;
     m.shininess = 0.15f;
-    const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
     ASSERT_TRUE(state);
     EXPECT_FALSE(Mp(state).UseSpecular);
     EXPECT_EQ(Mp(state).Power, 0.0f);
@@ -47,7 +47,7 @@ TEST_F(Conversion, LowShininessTurnsSpecularOffAndKeepsTheUnscaledColour)
     shiny.specular = {1.0f, 1.0f, 1.0f};
     shiny.shininessStrength = 1.0f;
     shiny.shininess = 0.5f;
-    const VMRef<VMRenderState> bright = ConvertMaterial(&shiny, 0, 0);
+    const VMRef<VMRenderState> bright = ConvertMaterial(Materials(), &shiny, 0, 0);
     EXPECT_TRUE(Mp(bright).UseSpecular);
     EXPECT_FLOAT_EQ(Mp(bright).Power, 128.0f);
 }
@@ -73,7 +73,7 @@ TEST_F(Conversion, OpacityCutoffAndTransparencyTypes)
         MemoryMaterial& m = Standard(("Glass" + std::to_string(n++)).c_str());
         m.opacity = c.opacity;
         m.transparencyType = c.transparencyType;
-        const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+        const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
         EXPECT_FLOAT_EQ(Mp(state).Alpha, c.mpAlpha);
         EXPECT_EQ(Mp(state).UseAlpha, c.useAlpha);
         const auto* ap = state->Find<VMAlphaProperty>();
@@ -96,7 +96,7 @@ TEST_F(Conversion, FlagsWireAndSelfIllumination)
     m.wireSize = 2.5f;
     m.diffuse = {0.2f, 0.4f, 0.6f};
     m.selfIllumination = 0.5f;
-    const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
     const auto* flags = state->Find<VMRenderFlagsProperty>();
     ASSERT_NE(flags, nullptr);
     EXPECT_EQ(flags->flags, (1u << 0) | (1u << 6) | (1u << 8));
@@ -116,7 +116,7 @@ TEST_F(Conversion, GenericMaterialsTakeTheirCommonValues)
     m.shininess = 0.1f;
     m.opacity = 0.5f;
     m.twoSided = true; // read only by the standard path
-    const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
     ExpectColour(Mp(state).Ambient, {0.0f, 0.0f, 0.2f});
     EXPECT_FLOAT_EQ(Mp(state).Power, 8.0f);
     EXPECT_FLOAT_EQ(Mp(state).Alpha, 0.5f);
@@ -133,7 +133,7 @@ TEST_F(Conversion, NonFiniteValuesCountAsAbsent)
     m.opacity = nan;
     m.shininess = inf;
     m.selfIllumination = nan;
-    const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
     const VMMaterialProperty& mp = Mp(state);
     EXPECT_FALSE(mp.UseDiffuse);
     ExpectColour(mp.Diffuse, {1.0f, 1.0f, 1.0f});
@@ -154,20 +154,20 @@ TEST_F(Conversion, MultiMaterialsConvertEachSubMaterialOnce)
     }
     VMRef<VMRenderState> states[3];
     for (int i = 0; i < 3; ++i)
-        states[i] = ConvertMaterial(&multi, 0, i);
+        states[i] = ConvertMaterial(Materials(), &multi, 0, i);
     EXPECT_STREQ(states[1]->name.c_str(), "Sub1");
     EXPECT_NE(states[0], states[1]);
-    EXPECT_EQ(ConvertMaterial(&multi, 0, 1), states[1]);
-    EXPECT_FALSE(ConvertMaterial(&multi, 0, 3)); // no wrap-around
-    EXPECT_EQ(MaterialTableCount(), 3u);
+    EXPECT_EQ(ConvertMaterial(Materials(), &multi, 0, 1), states[1]);
+    EXPECT_FALSE(ConvertMaterial(Materials(), &multi, 0, 3)); // no wrap-around
+    EXPECT_EQ(Materials().materials.materialCount, 3u);
 
     // Shell takes slot 1, double-sided slot 0; an empty slot gives no state.
     MemoryMaterial& shell = host.AddMaterial(kClassShellMaterial, "Shell");
     shell.subMaterials = {multi.subMaterials[0], multi.subMaterials[2]};
-    EXPECT_EQ(ConvertMaterial(&shell, 0, 0), states[2]);
+    EXPECT_EQ(ConvertMaterial(Materials(), &shell, 0, 0), states[2]);
     MemoryMaterial& twoSided = host.AddMaterial(kClassDoubleSidedMaterial, "Double");
     twoSided.subMaterials = {nullptr};
-    EXPECT_FALSE(ConvertMaterial(&twoSided, 0, 0));
+    EXPECT_FALSE(ConvertMaterial(Materials(), &twoSided, 0, 0));
 }
 
 TEST_F(Conversion, MaterialCyclesEndInNoState)
@@ -176,15 +176,15 @@ TEST_F(Conversion, MaterialCyclesEndInNoState)
     MemoryMaterial& b = host.AddMaterial(kClassShellMaterial, "B");
     a.subMaterials = {&b};
     b.subMaterials = {&b, &a};
-    EXPECT_FALSE(ConvertMaterial(&a, 0, 0));
+    EXPECT_FALSE(ConvertMaterial(Materials(), &a, 0, 0));
 }
 
 TEST_F(Conversion, IdenticalMaterialsShareAStateAndNamesAreReported)
 {
     MemoryMaterial& wall = Standard("Wall");
     MemoryMaterial& wall2 = Standard("Wall2");
-    const VMRef<VMRenderState> first = ConvertMaterial(&wall, 0, 0);
-    const VMRef<VMRenderState> second = ConvertMaterial(&wall2, 0, 0);
+    const VMRef<VMRenderState> first = ConvertMaterial(Materials(), &wall, 0, 0);
+    const VMRef<VMRenderState> second = ConvertMaterial(Materials(), &wall2, 0, 0);
     EXPECT_EQ(first, second);
     EXPECT_STREQ(second->name.c_str(), "Wall");
     EXPECT_EQ(messages, "Information: Identical materials have different names: Wall2, Wall\n");
@@ -192,7 +192,7 @@ TEST_F(Conversion, IdenticalMaterialsShareAStateAndNamesAreReported)
     messages.clear();
     MemoryMaterial& red = Standard("Wall");
     red.diffuse = {1.0f, 0.0f, 0.0f};
-    const VMRef<VMRenderState> third = ConvertMaterial(&red, 0, 0);
+    const VMRef<VMRenderState> third = ConvertMaterial(Materials(), &red, 0, 0);
     EXPECT_NE(third, first);
     EXPECT_EQ(messages, "Warning: Different materials have the same name: Wall\n");
 }
@@ -206,7 +206,7 @@ TEST_F(Conversion, SpecialShadersApplyTheirParameters)
     a.shader->specular = {1.0f, 1.0f, 1.0f};
     a.shader->intParams = {{9, 1}, {15, 5}, {6, 2}, {7, 10}, {10, 1}, {12, 1}};
     a.shader->floatParams = {{4, 33.0f}, {5, 0.4f}};
-    const VMRef<VMRenderState> state = ConvertMaterial(&a, 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &a, 0, 0);
     EXPECT_TRUE(Mp(state).UseSpecular);
     EXPECT_FLOAT_EQ(Mp(state).Power, 33.0f);
     ExpectColour(Mp(state).Diffuse, {0.1f, 0.2f, 0.3f});
@@ -226,7 +226,7 @@ TEST_F(Conversion, SpecialShadersApplyTheirParameters)
     b.shader->classId = kShaderB;
     b.shader->intParams = {{118, 1}};
     b.shader->floatParams = {{5, 0.5f}};
-    const VMRef<VMRenderState> opaque = ConvertMaterial(&b, 0, 0);
+    const VMRef<VMRenderState> opaque = ConvertMaterial(Materials(), &b, 0, 0);
     EXPECT_EQ(opaque->Find<VMAlphaProperty>(), nullptr);
     EXPECT_FALSE(Mp(opaque).UseAlpha);
     EXPECT_FALSE(Mp(opaque).UseSpecular); // integer 15 is 0
@@ -247,43 +247,33 @@ TEST_F(Conversion, SharedStateListKeepsTheFirstIdenticalState)
     b->AppendNew<VMMaterialProperty>()->SetDiffuse({0.505f, 0.5f, 0.5f});
     VMRef<VMRenderState> c = MakeVMRef<VMRenderState>();
     c->AppendNew<VMMaterialProperty>()->SetDiffuse({0.9f, 0.5f, 0.5f});
-    EXPECT_EQ(FindOrAddSharedState(a.Get()), a);
-    EXPECT_EQ(FindOrAddSharedState(c.Get()), c);
-    EXPECT_EQ(FindOrAddSharedState(b.Get()), a);
-    EXPECT_FALSE(FindOrAddSharedState(nullptr));
-    EXPECT_EQ(SharedStateCount(), 2u);
+    EXPECT_EQ(Materials().sharedStates.FindOrAdd(a.Get()), a);
+    EXPECT_EQ(Materials().sharedStates.FindOrAdd(c.Get()), c);
+    EXPECT_EQ(Materials().sharedStates.FindOrAdd(b.Get()), a);
+    EXPECT_FALSE(Materials().sharedStates.FindOrAdd(nullptr));
+    EXPECT_EQ(Materials().sharedStates.Count(), 2u);
     // Looked up again, a listed state is itself; once the list is emptied it is a stranger again.
-    EXPECT_EQ(FindOrAddSharedState(c.Get()), c);
-    EXPECT_EQ(FindOrAddSharedState(a.Get()), a);
-    EmptySharedStateList();
-    EXPECT_EQ(FindOrAddSharedState(b.Get()), b);
-    EXPECT_EQ(FindOrAddSharedState(a.Get()), b);
-    EXPECT_EQ(SharedStateCount(), 1u);
+    EXPECT_EQ(Materials().sharedStates.FindOrAdd(c.Get()), c);
+    EXPECT_EQ(Materials().sharedStates.FindOrAdd(a.Get()), a);
+    Materials().sharedStates.Clear();
+    EXPECT_EQ(Materials().sharedStates.FindOrAdd(b.Get()), b);
+    EXPECT_EQ(Materials().sharedStates.FindOrAdd(a.Get()), b);
+    EXPECT_EQ(Materials().sharedStates.Count(), 1u);
 }
 
-TEST(RunTables, TheEndOfARunEmptiesTheMaterialTables)
+TEST_F(Conversion, ClearingTheContextEmptiesTheMaterialTables)
 {
-    MemoryHost host;
     MemoryMaterial& m = host.AddMaterial(kClassStandardMaterial, "M");
-    auto context = std::make_unique<SceneContext>();
-    CurrentSceneContext() = context.get();
-    VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
-    FindOrAddSharedState(state.Get());
+    VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
+    Materials().sharedStates.FindOrAdd(state.Get());
     EXPECT_EQ(state->RefCount(), 3); // ours, the material table's, the shared list's
-    context->EmptyRunTables();
+    Materials().Clear();
     EXPECT_EQ(state->RefCount(), 1);
-    EXPECT_EQ(SharedStateCount(), 0u);
-    CurrentSceneContext() = nullptr;
-    context.reset();
+    EXPECT_EQ(Materials().sharedStates.Count(), 0u);
 
-    // The next run starts empty and registers again.
-    context = std::make_unique<SceneContext>();
-    CurrentSceneContext() = context.get();
-    VMRef<VMRenderState> again = ConvertMaterial(&m, 0, 0);
+    // The same material converts anew once the tables are empty.
+    VMRef<VMRenderState> again = ConvertMaterial(Materials(), &m, 0, 0);
     EXPECT_NE(again, state);
-    CurrentSceneContext() = nullptr;
-    context.reset();
-    EXPECT_EQ(again->RefCount(), 1);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #pragma once
-// A conversion run for material tests: a scene context (whose end empties the run's tables), the
-// run state with its options, and the messages of the run.
+// A conversion run for material tests: the run's options, a report that records the messages, and
+// the material context of a memory host, made on first use (so a test can set up its host's scene
+// file and map folders first).
 
+#include "materials/HostTextureSearchPlaces.h"
+#include "materials/MaterialContext.h"
 #include "memoryhost/MemoryHost.h"
 #include "memoryhost/MemoryMaterial.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
-#include "toolkit/VMMessages.h"
+#include "support/RecordingReport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +18,28 @@ namespace vxtest {
 
 class MaterialRun : public ::testing::Test {
 protected:
-    MaterialRun()
-        : context_(std::make_unique<vx::SceneContext>())
-        , sink_([this](vx::VMMessageKind kind, std::string_view text) {
-            messages += vx::MessagePrefix(kind) + std::string(text) + "\n";
-        })
-    {
-        vx::CurrentSceneContext() = context_.get();
-        vx::CurrentExporter() = &run;
-    }
-    ~MaterialRun() override
-    {
-        vx::CurrentExporter() = nullptr;
-        vx::CurrentSceneContext() = nullptr;
-        context_.reset();
-    }
-
     vx::MemoryMaterial& Standard(const char* name)
     {
         return host.AddMaterial(vx::kClassStandardMaterial2, name);
     }
 
+    // The run's material context; its texture search places are the host's at the first call.
+    vx::MaterialContext& Materials()
+    {
+        if (!context_)
+            context_
+                = std::make_unique<vx::MaterialContext>(options, report, vx::HostTextureSearchPlaces(host));
+        return *context_;
+    }
+
     vx::MemoryHost host;
-    vx::ExportRunState run;
-    std::string messages;
+    vx::RunOptions options;
+    RecordingReport report;
+    // The conversion messages, as "Warning: text\n" lines.
+    std::string& messages = report.messages;
 
 private:
-    std::unique_ptr<vx::SceneContext> context_;
-    vx::ScopedMessageSink sink_;
+    std::unique_ptr<vx::MaterialContext> context_;
 };
 
 } // namespace vxtest

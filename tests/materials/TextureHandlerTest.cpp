@@ -20,8 +20,6 @@ namespace {
 
 class Textures : public vxtest::MaterialRun {
 protected:
-    Textures() { run.host = &host; }
-
     MemoryTexture& Bitmap(const std::string& path, const char* name = "map")
     {
         MemoryTexture& texture = host.AddTexture(kClassBitmapTexture, name);
@@ -95,7 +93,7 @@ TEST_F(Textures, DiffuseMapLightensDiffuseAndAmbientByItsAmountAndFillsTheBaseSl
             = WithMap(c.amount == 1.0f ? "Full" : "Half", 1, Bitmap("/maps/wood.png"), c.amount);
         m.diffuse = {0.2f, 0.3f, 0.4f};
         m.ambient = {0.1f, 0.2f, 0.3f};
-        const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+        const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
         ASSERT_TRUE(Mp(state) && Tp(state));
         ExpectColour(Mp(state)->Diffuse, c.diffuse);
         ExpectColour(Mp(state)->Ambient, c.ambient);
@@ -116,7 +114,7 @@ TEST_F(Textures, AmountsBelowATenthOrNotFiniteAreIgnored)
         SCOPED_TRACE(amount);
         MemoryMaterial& m = WithMap("Faint", 1, Bitmap("/maps/wood.png"), amount);
         m.diffuse = {0.2f, 0.3f, 0.4f};
-        const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+        const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
         ASSERT_TRUE(Mp(state));
         EXPECT_EQ(Tp(state), nullptr);
         ExpectColour(Mp(state)->Diffuse, {0.2f, 0.3f, 0.4f});
@@ -128,13 +126,13 @@ TEST_F(Textures, OpacityMapOfTheDiffuseImageSharesItsStageAnotherImageTakesSlotS
     MemoryTexture& wood = Bitmap("/maps/wood.png");
     MemoryMaterial& same = WithMap("Same", 1, wood);
     same.SetMap(6, {&wood, 1.0f, true});
-    const VMRef<VMRenderState> one = ConvertMaterial(&same, 0, 0);
+    const VMRef<VMRenderState> one = ConvertMaterial(Materials(), &same, 0, 0);
     EXPECT_EQ(FilledSlots(Tp(one)), std::vector<int> {0});
     EXPECT_EQ(Tp(one)->Stage(0)->secondModeWord, 0x00000202u);
 
     MemoryMaterial& other = WithMap("Other", 1, wood);
     other.SetMap(6, {&Bitmap("/maps/mask.png"), 0.5f, true});
-    const VMRef<VMRenderState> two = ConvertMaterial(&other, 0, 0);
+    const VMRef<VMRenderState> two = ConvertMaterial(Materials(), &other, 0, 0);
     EXPECT_EQ(FilledSlots(Tp(two)), (std::vector<int> {0, 6}));
     EXPECT_EQ(Tp(two)->Stage(6)->firstModeWord, 0u);
     EXPECT_EQ(Tp(two)->Stage(6)->secondModeWord, 0x01000302u);
@@ -156,7 +154,7 @@ TEST_F(Textures, ReflectionMapKeepsABrightSpecularAtFullAmountAndScalesItOtherwi
         m.specular = {1, 1, 1};
         m.shininessStrength = 1.0f;
         m.shininess = 0.5f;
-        const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+        const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
         ASSERT_TRUE(Mp(state) && Tp(state));
         ExpectColour(Mp(state)->Specular, c.specular);
         EXPECT_TRUE(Mp(state)->UseSpecular);
@@ -173,12 +171,13 @@ TEST_F(Textures, StandardChannelsFillTheirSlots)
     for (const auto& [channel, slot] : channelSlot) {
         SCOPED_TRACE(channel);
         MemoryTexture& texture = Bitmap("/maps/c" + std::to_string(channel) + ".png");
-        const VMRef<VMRenderState> state = ConvertMaterial(&WithMap("M", channel, texture, 0.5f), 0, 0);
+        const VMRef<VMRenderState> state
+            = ConvertMaterial(Materials(), &WithMap("M", channel, texture, 0.5f), 0, 0);
         EXPECT_EQ(FilledSlots(Tp(state)), std::vector<int> {slot});
     }
     // The bump map's strength goes into the texture.
     const VMRef<VMRenderState> bump
-        = ConvertMaterial(&WithMap("Bump", 8, Bitmap("/maps/bump.png"), 0.37f), 0, 0);
+        = ConvertMaterial(Materials(), &WithMap("Bump", 8, Bitmap("/maps/bump.png"), 0.37f), 0, 0);
     EXPECT_EQ(Tp(bump)->Stage(5)->texture->GetIntProperty("HeightToNormal"), 37);
 }
 
@@ -218,7 +217,7 @@ TEST_F(Textures, SpecialShadersPlaceChannelsByTheirOwnTables)
         SCOPED_TRACE(std::string(c.shader == kShaderA ? "A" : "B") + " channel " + std::to_string(c.channel));
         MemoryMaterial& m = WithShader("S", c.shader);
         m.SetMap(c.channel, {&Bitmap("/maps/s" + std::to_string(c.channel) + ".png"), 1.0f, true});
-        EXPECT_EQ(FilledSlots(Tp(ConvertMaterial(&m, 0, 0))), c.slots);
+        EXPECT_EQ(FilledSlots(Tp(ConvertMaterial(Materials(), &m, 0, 0))), c.slots);
     }
 }
 
@@ -228,7 +227,7 @@ TEST_F(Textures, ShaderAMergesItsAlphaStageIntoTheStageOfTheSameImage)
     MemoryMaterial& m = WithShader("Glass", kShaderA);
     m.SetMap(0, {&wood, 0.5f, true});
     m.SetMap(1, {&wood, 0.5f, true});
-    const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
     ASSERT_TRUE(Tp(state));
     EXPECT_EQ(FilledSlots(Tp(state)), std::vector<int> {0});
     EXPECT_EQ(Tp(state)->Stage(0)->secondModeWord, 0x06130200u);
@@ -250,15 +249,17 @@ TEST_F(Textures, StageCoordinatesFollowTheTextureSource)
         MemoryTexture& texture = Bitmap("/maps/u" + std::to_string(c.uvwSource) + ".png");
         texture.uvwSource = c.uvwSource;
         texture.mapChannel = c.mapChannel;
-        const VMRef<VMRenderState> state = ConvertMaterial(&WithMap("U", 1, texture), 0, 0);
+        const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &WithMap("U", 1, texture), 0, 0);
         EXPECT_EQ(Tp(state)->Stage(0)->CoordinateSource(), c.source);
     }
 }
 
 TEST_F(Textures, SameFileNameInAnyCaseSharesOneTextureWhenTheLaterImageIsNowhere)
 {
-    const VMRef<VMRenderState> a = ConvertMaterial(&WithMap("A", 1, Bitmap("c:\\a\\wood.tga")), 0, 0);
-    const VMRef<VMRenderState> b = ConvertMaterial(&WithMap("B", 1, Bitmap("d:\\b\\WOOD.TGA")), 0, 0);
+    const VMRef<VMRenderState> a
+        = ConvertMaterial(Materials(), &WithMap("A", 1, Bitmap("c:\\a\\wood.tga")), 0, 0);
+    const VMRef<VMRenderState> b
+        = ConvertMaterial(Materials(), &WithMap("B", 1, Bitmap("d:\\b\\WOOD.TGA")), 0, 0);
     ASSERT_TRUE(Tp(a) && Tp(b));
     EXPECT_EQ(Tp(a)->Stage(0)->texture.Get(), Tp(b)->Stage(0)->texture.Get());
 }
@@ -268,9 +269,11 @@ TEST_F(Textures, SameFileNameInTwoFoldersSharesOnlyTheSameImage)
     const std::string chair = Write("chair/diffuse.png", "chair image");
     const std::string table = Write("table/diffuse.png", "table image");
     const std::string copy = Write("copy/DIFFUSE.png", "chair image");
-    const VMRef<VMRenderState> first = ConvertMaterial(&WithMap("Chair", 1, Bitmap(chair)), 0, 0);
-    const VMRef<VMRenderState> second = ConvertMaterial(&WithMap("Table", 1, Bitmap(table)), 0, 0);
-    const VMRef<VMRenderState> third = ConvertMaterial(&WithMap("Copy", 1, Bitmap(copy)), 0, 0);
+    const VMRef<VMRenderState> first
+        = ConvertMaterial(Materials(), &WithMap("Chair", 1, Bitmap(chair)), 0, 0);
+    const VMRef<VMRenderState> second
+        = ConvertMaterial(Materials(), &WithMap("Table", 1, Bitmap(table)), 0, 0);
+    const VMRef<VMRenderState> third = ConvertMaterial(Materials(), &WithMap("Copy", 1, Bitmap(copy)), 0, 0);
     const VMTexture* chairTexture = Tp(first)->Stage(0)->texture.Get();
     EXPECT_NE(chairTexture, Tp(second)->Stage(0)->texture.Get());
     EXPECT_EQ(Tp(second)->Stage(0)->texture->FileName, table);
@@ -280,7 +283,7 @@ TEST_F(Textures, SameFileNameInTwoFoldersSharesOnlyTheSameImage)
 TEST_F(Textures, BitmapWithoutFileWarnsAndMakesNoStage)
 {
     const VMRef<VMRenderState> state
-        = ConvertMaterial(&WithMap("Empty", 1, Bitmap("", "Nameless map")), 0, 0);
+        = ConvertMaterial(Materials(), &WithMap("Empty", 1, Bitmap("", "Nameless map")), 0, 0);
     EXPECT_EQ(FilledSlots(Tp(state)), std::vector<int> {});
     EXPECT_NE(messages.find("Warning: Texture without file: Nameless map\n"), std::string::npos) << messages;
 }
@@ -293,7 +296,7 @@ TEST_F(Textures, ImageOffDiskIsCopiedFromTheHostAndOddSizesWarn)
     grey.bitmap = MemoryImage {2, 1, 1.0f, true, {{255, 255, 255, 65535}, {65535, 65535, 65535, 0}}};
     MemoryMaterial& m = WithMap("Copied", 1, wide);
     m.SetMap(2, {&grey, 1.0f, true});
-    const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
     ASSERT_TRUE(Tp(state));
     const VMTexture& wideTexture = *Tp(state)->Stage(0)->texture;
     EXPECT_FLOAT_EQ(wideTexture.AspectRatio, 2.0f);
@@ -325,7 +328,7 @@ TEST_F(Textures, MoviesAndImageListsKeepTheirClassesAndTakeStages)
     list.playbackRate = 2.5f;
     MemoryMaterial& m = WithMap("Animated", 1, Bitmap("/maps/clip.avi"));
     m.SetMap(5, {&list, 1.0f, true});
-    const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
     ASSERT_TRUE(Tp(state));
     EXPECT_EQ(FilledSlots(Tp(state)), (std::vector<int> {0, 4}));
     EXPECT_TRUE(dynamic_cast<const VMAVTexture*>(Tp(state)->Stage(0)->texture.Get()));
@@ -343,7 +346,7 @@ TEST_F(Textures, CubeMapFacesComeFromTheTextEntriesAndEmptyEntriesGiveNoFace)
     cube.paramTexts[{10, 2}] = "/sky/pz.png";
     cube.paramTexts[{10, 4}] = "/sky/py.png";
     MemoryTexture& other = host.AddTexture(kClassCubeMapTexture, "Empty");
-    const VMRef<VMRenderState> state = ConvertMaterial(&WithMap("Env", 9, cube), 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &WithMap("Env", 9, cube), 0, 0);
     ASSERT_TRUE(Tp(state));
     const auto* made = dynamic_cast<const VMCubeTexture*>(Tp(state)->Stage(8)->texture.Get());
     ASSERT_TRUE(made);
@@ -354,7 +357,7 @@ TEST_F(Textures, CubeMapFacesComeFromTheTextEntriesAndEmptyEntriesGiveNoFace)
         EXPECT_FALSE(made->faces[face]) << face;
     EXPECT_STREQ(made->name.c_str(), "Sky");
 
-    const VMRef<VMRenderState> empty = ConvertMaterial(&WithMap("Env2", 9, other), 0, 0);
+    const VMRef<VMRenderState> empty = ConvertMaterial(Materials(), &WithMap("Env2", 9, other), 0, 0);
     const auto* none = dynamic_cast<const VMCubeTexture*>(Tp(empty)->Stage(8)->texture.Get());
     ASSERT_TRUE(none);
     for (const auto& face : none->faces)
@@ -368,7 +371,7 @@ TEST_F(Textures, ProceduralTexturesAreRenderedOrLeftOut)
     MemoryTexture& noise = host.AddTexture({0x1234, 1}, "Noise");
     MemoryMaterial& m = WithMap("Procedural", 1, checker);
     m.SetMap(5, {&noise, 1.0f, true});
-    const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
     ASSERT_TRUE(Tp(state));
     EXPECT_EQ(FilledSlots(Tp(state)), std::vector<int> {0});
     const VMTexture& rendered = *Tp(state)->Stage(0)->texture;
@@ -382,7 +385,7 @@ TEST_F(Textures, RetiredMaterialKindReportsAnErrorAndPlacesNothing)
 {
     MemoryMaterial& m = host.AddMaterial(kVemoMaterial, "Old");
     m.SetMap(1, {&Bitmap("/maps/old.png"), 1.0f, true});
-    const VMRef<VMRenderState> state = ConvertMaterial(&m, 0, 0);
+    const VMRef<VMRenderState> state = ConvertMaterial(Materials(), &m, 0, 0);
     EXPECT_EQ(FilledSlots(Tp(state)), std::vector<int> {});
     EXPECT_NE(messages.find("Error: vemoMtl is no longer supported\n"), std::string::npos) << messages;
 }

@@ -24,16 +24,17 @@ TEST(WireColourState, KeysKeepFiveBitsAndRepeatThree)
 
 TEST(WireColourState, OneStatePerKeyNamedByItsColour)
 {
-    const VMRef<VMRenderState> state = WireColourState(0x00FF8000u, 1.0f);
+    WireColourTable table;
+    const VMRef<VMRenderState> state = WireColourState(table, 0x00FF8000u, 1.0f);
     EXPECT_STREQ(state->name.c_str(), "Color 0.00 0.52 1.00");
     const auto* mp = state->Find<VMMaterialProperty>();
     ASSERT_NE(mp, nullptr);
     EXPECT_TRUE(mp->UseDiffuse && mp->UseAmbient);
     EXPECT_FLOAT_EQ(mp->Diffuse.g, 132.0f / 255.0f);
     EXPECT_FALSE(mp->UseAlpha);
-    EXPECT_EQ(WireColourState(0x00FF8101u, 1.0f), state);
+    EXPECT_EQ(WireColourState(table, 0x00FF8101u, 1.0f), state);
 
-    const VMRef<VMRenderState> seeThrough = WireColourState(0x00FF8000u, 0.5f);
+    const VMRef<VMRenderState> seeThrough = WireColourState(table, 0x00FF8000u, 0.5f);
     EXPECT_NE(seeThrough, state);
     EXPECT_STREQ(seeThrough->name.c_str(), "Color 0.00 0.52 1.00 0.50");
     EXPECT_TRUE(seeThrough->Find<VMMaterialProperty>()->UseAlpha);

@@ -12,7 +12,7 @@
 #include "scene/passes/RemovePassKeys.h"
 
 #include "design/CompositeObject.h"
-#include "run/SceneContext.h"
+#include "scene/SceneContext.h"
 
 #include <gtest/gtest.h>
 
@@ -55,18 +55,21 @@ protected:
     }
     void RunGenerator()
     {
-        vx::CompIdRegistry::Instance().Clear();
+        context.compIds.Clear();
         sink.Clear();
-        vx::CompIdGenerator generator(&host.GetRoot());
+        vx::CompIdGenerator generator(&host.GetRoot(), context.compIds, Mm());
         generator.Attach(&sink);
         EXPECT_TRUE(generator.Run());
     }
     void RunOptimizer()
     {
-        vx::CompIdOptimizer optimizer;
+        vx::CompIdOptimizer optimizer(context.compIds);
         optimizer.Attach(&sink);
         EXPECT_TRUE(optimizer.Run());
     }
+
+    // Millimetres per host unit in the run (a metre scene).
+    double Mm() const { return 1000.0 * static_cast<double>(context.ScaleFactor()); }
 
     // A group head under parent at local; all heads show one helper object, as equal groups do.
     vx::MemoryNode& Group(vx::MemoryNode& parent, const std::string& name, const vx::HostMatrix3& local)
@@ -135,15 +138,16 @@ TEST_F(CompIdPassTest, KeysTellGeometryAndRelativeTransform)
     vx::MemoryNode& a = Leaf(group, "A", sharedObject, At(1, 2, 3));
     vx::MemoryNode& b = Leaf(host.GetRoot(), "B", sharedObject, At(7, 7, 7));
     // Without a run, a unit is a metre: the translation is keyed in millimetres.
-    EXPECT_EQ(vx::TransformKey(a), "[3E8,0,0,0,3E8,0,0,0,3E8,3E8,7D0,BB8]");
-    EXPECT_EQ(vx::GeometryKey(a), vx::GeometryKey(b)) << "the node's own transform is not part of it";
+    EXPECT_EQ(vx::TransformKey(a, Mm()), "[3E8,0,0,0,3E8,0,0,0,3E8,3E8,7D0,BB8]");
+    EXPECT_EQ(vx::GeometryKey(a, Mm()), vx::GeometryKey(b, Mm()))
+        << "the node's own transform is not part of it";
 
     b.SetObjectOffset({0.5f, -2.0f, 0}, {}, {2, 1, 1});
-    const std::string key = vx::GeometryKey(b);
+    const std::string key = vx::GeometryKey(b, Mm());
     EXPECT_EQ(key.substr(key.find('[')), "[1F4,FFFFF830,0][0,0,0][7D0,3E8,3E8]{}");
     b.SetObjectOffset({std::nanf(""), 0, 0}, {}, {1, 1, 1});
-    EXPECT_NE(vx::GeometryKey(b), vx::GeometryKey(a));
-    EXPECT_NE(vx::GeometryKey(b).find("[NAN,0,0]"), std::string::npos);
+    EXPECT_NE(vx::GeometryKey(b, Mm()), vx::GeometryKey(a, Mm()));
+    EXPECT_NE(vx::GeometryKey(b, Mm()).find("[NAN,0,0]"), std::string::npos);
 }
 
 TEST_F(CompIdPassTest, TranslationsAreKeyedInMillimetresWhateverTheUnit)
@@ -156,16 +160,13 @@ TEST_F(CompIdPassTest, TranslationsAreKeyedInMillimetresWhateverTheUnit)
         bool apart;
     } cases[] = {{vx::kHostUnitMeters, 0.4f, true}, {vx::kHostUnitMillimeters, 4.0f, true},
         {vx::kHostUnitMeters, 0.0001f, false}};
-    vx::SceneContext* const before = vx::CurrentSceneContext();
     for (const auto& c : cases) {
-        vx::SceneContext context;
         context.SetUnitScale(c.unit);
-        vx::CurrentSceneContext() = &context;
         vx::MemoryNode& a = Leaf(host.GetRoot(), "A", sharedObject, At(1, 0, 0));
         vx::MemoryNode& b = Leaf(host.GetRoot(), "B", sharedObject, At(1 + c.moved, 0, 0));
-        EXPECT_EQ(vx::TransformKey(a) != vx::TransformKey(b), c.apart) << c.unit << " " << c.moved;
+        EXPECT_EQ(vx::TransformKey(a, Mm()) != vx::TransformKey(b, Mm()), c.apart)
+            << c.unit << " " << c.moved;
     }
-    vx::CurrentSceneContext() = before;
 }
 
 TEST_F(CompIdPassTest, WhatANodeBecomesIsPartOfItsGeometryKey)
@@ -174,7 +175,7 @@ TEST_F(CompIdPassTest, WhatANodeBecomesIsPartOfItsGeometryKey)
     // other lines (and the pass keys) do not matter.
     vx::MemoryNode& plain = Leaf(host.GetRoot(), "Plain", sharedObject, At(0, 0, 0));
     plain.SetUserPropBuffer("Colour = red\nCOMPID = x\n");
-    const std::string plainKey = vx::GeometryKey(plain);
+    const std::string plainKey = vx::GeometryKey(plain, Mm());
     const struct {
         const char* lines;
         const char* factoryKey;
@@ -186,7 +187,7 @@ TEST_F(CompIdPassTest, WhatANodeBecomesIsPartOfItsGeometryKey)
         vx::MemoryNode& node = Leaf(host.GetRoot(), "N", sharedObject, At(0, 0, 0));
         node.SetUserPropBuffer(c.lines);
         EXPECT_EQ(vx::FactoryKey(node), c.factoryKey) << c.lines;
-        EXPECT_TRUE(keys.insert(vx::GeometryKey(node)).second) << c.lines << " shares a key";
+        EXPECT_TRUE(keys.insert(vx::GeometryKey(node, Mm())).second) << c.lines << " shares a key";
     }
     EXPECT_EQ(vx::FactoryKey(plain), "");
 }
@@ -290,10 +291,10 @@ TEST_F(CompIdPassTest, EquivalenceComparesChildrenAsMultisetsInAnyOrder)
     Leaf(yx, "X", &legObject, At(1, 0, 0));
 
     RunGenerator();
-    EXPECT_FALSE(vx::Equivalent(xx, xy));
-    EXPECT_FALSE(vx::Equivalent(xy, xx));
-    EXPECT_TRUE(vx::Equivalent(xy, yx));
-    EXPECT_TRUE(vx::Equivalent(yx, xy));
+    EXPECT_FALSE(vx::Equivalent(xx, xy, Mm()));
+    EXPECT_FALSE(vx::Equivalent(xy, xx, Mm()));
+    EXPECT_TRUE(vx::Equivalent(xy, yx, Mm()));
+    EXPECT_TRUE(vx::Equivalent(yx, xy, Mm()));
     RunOptimizer();
     EXPECT_NE(Prop(xx, "COMPID"), Prop(xy, "COMPID"));
     EXPECT_EQ(Prop(xx, "COMPID"), "") << "alone with its contents";

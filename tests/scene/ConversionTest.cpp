@@ -316,6 +316,8 @@ TEST_F(ConversionTest, ScalableTemplateKeepsItsIdentifierAndSizesFromTheBox)
         (std::vector<std::string> {"Template ShelfTemplate is based on object Shelf",
             "Warning: object [OtherShelf] has different material or reference object than its template "
             "[ShelfTemplate]; converting this object with same material and geometry as template"}));
+    // It is reported as a warning, so the run counts it.
+    EXPECT_EQ(report.messages.find("Warning: object [OtherShelf]"), 0u);
 }
 
 TEST_F(ConversionTest, ExtrudableInstanceTakesTheLengthOfItsLongestAxis)
@@ -412,9 +414,9 @@ TEST_F(ConversionTest, SignaturesBelongToTheRun)
 {
     AddGeometry(host.GetRoot(), "A").SetUserPropBuffer("COMPID = " + kCompId);
     Convert(false);
-    EXPECT_EQ(vx::ObjectSignatures().Count(), 1u);
+    EXPECT_EQ(context.objectSignatures.Count(), 1u);
     context.EmptyRunTables();
-    EXPECT_EQ(vx::ObjectSignatures().Count(), 0u);
+    EXPECT_EQ(context.objectSignatures.Count(), 0u);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(ExportTreeTest, FactoryClassifiesByObjectClassAndProperties)
         vx::MemoryNode& node = host.AddNode(host.GetRoot(), c.name);
         node.SetObjectRef(&host.AddObject(c.superClass, c.classId));
         node.SetUserPropBuffer(c.properties);
-        vx::BaseNode* made = vx::CreateExportNode(&node);
+        vx::BaseNode* made = vx::CreateExportNode(context, &node);
         EXPECT_EQ(KindOf(made), c.kind);
         if (made) {
             made->Retain();

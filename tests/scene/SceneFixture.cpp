@@ -3,24 +3,14 @@
 #include "scene/ReferencedNodes.h"
 
 #include "design/CompositeObject.h"
-#include "run/NodeProgressHook.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace vxtest {
 
 SceneFixture::SceneFixture()
 {
-    vx::CurrentExporter() = &run;
-    vx::CurrentSceneContext() = &context;
-    vx::NodeProgressHook() = nullptr;
-    run.host = &host;
-    run.rootNode = &host.GetRoot();
-    run.lodType = 2;
     context.SetUnitScale(vx::kHostUnitMeters);
-    run.log.CreateNew(dir.File("run.log").c_str(), true);
     designRoot = context.design.FindOrCreate(vx::DUniqueID::NewSequential()).record;
     designRoot->name.Assign("design");
     designRoot->data.Lod = 2;
@@ -33,9 +23,6 @@ SceneFixture::~SceneFixture()
     // As the run does at the end of its conversion phase.
     context.EmptyRunTables();
     ReleaseTree();
-    run.log.Close();
-    vx::CurrentSceneContext() = nullptr;
-    vx::CurrentExporter() = nullptr;
 }
 
 vx::MemoryObject& SceneFixture::AddBoxObject(const vx::HostPoint3& extent)
@@ -67,7 +54,7 @@ vx::MemoryNode& SceneFixture::AddGroup(vx::MemoryNode& parent, const std::string
 vx::MyGroupNode& SceneFixture::BuildTree()
 {
     if (!tree) {
-        tree = new vx::MyGroupNode();
+        tree = new vx::MyGroupNode(context);
         tree->Retain();
         tree->Build(host.GetRootNode());
     }
@@ -76,8 +63,7 @@ vx::MyGroupNode& SceneFixture::BuildTree()
 
 void SceneFixture::Convert(bool single)
 {
-    run.singleObject = single;
-    run.singleObjectActive = single;
+    context.singleObjectActive = single;
     vx::MyGroupNode& root = BuildTree();
     for (uint32_t i = 0; i < root.NumChildren(); ++i)
         vx::ProcessReferencedNodes(*root.GetChild(i), designRoot);
@@ -94,17 +80,7 @@ void SceneFixture::ReleaseTree()
 
 std::vector<std::string> SceneFixture::LogLines()
 {
-    std::ifstream file(dir.File("run.log"), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::vector<std::string> lines;
-    std::string all = text.str();
-    std::size_t start = 0;
-    for (std::size_t end = all.find("\r\n"); end != std::string::npos; end = all.find("\r\n", start)) {
-        lines.push_back(all.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
+    return report.logLines;
 }
 
 std::vector<ZR::ObjectInstance*> SceneFixture::RootInstances() const

@@ -1,12 +1,11 @@
 #pragma once
-// A conversion set up as an export run sets it up: a memory host scene, the current exporter with
-// its log, the current scene context with a design root, and the export tree of the scene.
+// A conversion set up as an export run sets it up: a memory host scene, the run's options, a report
+// that records the log, the scene context with a design root, and the export tree of the scene.
 
 #include "memoryhost/MemoryHost.h"
-#include "run/ExportRunState.h"
-#include "run/SceneContext.h"
 #include "scene/MyGroupNode.h"
-#include "support/TempDir.h"
+#include "scene/SceneContext.h"
+#include "support/RecordingReport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +42,10 @@ protected:
     std::vector<ZR::ObjectInstance*> RootInstances() const;
     ZR::ObjectInstance* RootInstance(const std::string& name) const;
 
-    TempDir dir;
     vx::MemoryHost host;
-    vx::ExportRunState run;
-    vx::SceneContext context;
+    vx::RunOptions options;
+    RecordingReport report;
+    vx::SceneContext context {host, options, report};
     ZR::CompositeObject* designRoot = nullptr;
     vx::MyGroupNode* tree = nullptr;
     vx::MemoryObject* sharedObject = nullptr;

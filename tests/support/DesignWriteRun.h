@@ -4,27 +4,12 @@
 
 #include "database/DesignWrite.h"
 
+#include "support/RecordingReport.h"
+
 #include <string>
 #include <vector>
 
 namespace vxtest {
-
-class RecordingReport final : public vx::RunReport {
-public:
-    void WriteLogLine(const char* text) override { logLines.emplace_back(text ? text : ""); }
-    void AddFailedObject(const char* name) override { failedObjects.emplace_back(name ? name : ""); }
-    bool StepProgressAndCheckCancel() override
-    {
-        ++progressSteps;
-        return cancelFromStep > 0 && progressSteps >= cancelFromStep;
-    }
-
-    std::vector<std::string> logLines;
-    std::vector<std::string> failedObjects;
-    int progressSteps = 0;
-    // The progress step from which on the user has cancelled; 0 for never.
-    int cancelFromStep = 0;
-};
 
 struct DesignWriteRun {
     explicit DesignWriteRun(vx::SqlWriter& sql)

@@ -34,7 +34,7 @@ int CountChildren(const HostNode& node)
 }
 
 // The entries of b's children when each has a "COMPID"; false otherwise.
-bool CompleteChildEntries(const HostNode& b, std::vector<std::string>& entries)
+bool CompleteChildEntries(const HostNode& b, double millimetresPerUnit, std::vector<std::string>& entries)
 {
     for (int index = 0; index < b.NumberOfChildren(); ++index) {
         const HostNode* child = b.GetChildNode(index);
@@ -43,47 +43,49 @@ bool CompleteChildEntries(const HostNode& b, std::vector<std::string>& entries)
         const std::string compId = UserPropText(*child, kCompId);
         if (compId.empty())
             return false;
-        entries.push_back(compId + "-" + TransformKey(*child));
+        entries.push_back(compId + "-" + TransformKey(*child, millimetresPerUnit));
     }
     std::sort(entries.begin(), entries.end());
     return true;
 }
 
 bool IsEquivalentTo(const HostNode& a, const std::string& geomIdA, const std::vector<std::string>& entriesA,
-    const HostNode& b)
+    const HostNode& b, double millimetresPerUnit)
 {
     if (UserPropText(b, kGeomId) != geomIdA || CountChildren(a) != CountChildren(b))
         return false;
     std::vector<std::string> entriesB;
-    return CompleteChildEntries(b, entriesB) && entriesB == entriesA;
+    return CompleteChildEntries(b, millimetresPerUnit, entriesB) && entriesB == entriesA;
 }
 
 } // namespace
 
-std::vector<std::string> ChildEntries(const HostNode& node)
+std::vector<std::string> ChildEntries(const HostNode& node, double millimetresPerUnit)
 {
     std::vector<std::string> entries;
     for (int index = 0; index < node.NumberOfChildren(); ++index) {
         if (const HostNode* child = node.GetChildNode(index))
-            entries.push_back(UserPropText(*child, kCompId) + "-" + TransformKey(*child));
+            entries.push_back(UserPropText(*child, kCompId) + "-" + TransformKey(*child, millimetresPerUnit));
     }
     std::sort(entries.begin(), entries.end());
     return entries;
 }
 
-bool Equivalent(const HostNode& a, const HostNode& b)
+bool Equivalent(const HostNode& a, const HostNode& b, double millimetresPerUnit)
 {
-    return IsEquivalentTo(a, UserPropText(a, kGeomId), ChildEntries(a), b);
+    return IsEquivalentTo(
+        a, UserPropText(a, kGeomId), ChildEntries(a, millimetresPerUnit), b, millimetresPerUnit);
 }
 
-CompIdGenerator::CompIdGenerator(HostNode* root)
+CompIdGenerator::CompIdGenerator(HostNode* root, CompIdRegistry& registry, double millimetresPerUnit)
     : root_(root)
+    , registry_(&registry)
+    , millimetresPerUnit_(millimetresPerUnit)
 {
 }
 
 bool CompIdGenerator::Run()
 {
-    registry_ = &CompIdRegistry::Instance();
     Log("CompIdGenerator Start...\r\n", true);
     Log("CompIdGenerator FindInstanceObjectsInScene()\r\n", true);
     if (root_)
@@ -110,8 +112,6 @@ void CompIdGenerator::ClearMarks(HostNode& top)
 
 void CompIdGenerator::FindInstanceObjectsInScene(HostNode& node)
 {
-    if (!registry_)
-        registry_ = &CompIdRegistry::Instance();
     ClearMarks(node);
     VisitBelow(node, [this](HostNode& child, bool leaf) {
         if (leaf)
@@ -122,7 +122,7 @@ void CompIdGenerator::FindInstanceObjectsInScene(HostNode& node)
 
 void CompIdGenerator::KeyNode(HostNode& node, bool leaf)
 {
-    const auto inserted = registry_->keyMap.Insert(GeometryKey(node));
+    const auto inserted = registry_->keyMap.Insert(GeometryKey(node, millimetresPerUnit_));
     CompIdKeyEntry& entry = *inserted.value;
     if (inserted.isNew)
         entry.id.CreateSequential();
@@ -139,15 +139,13 @@ void CompIdGenerator::KeyNode(HostNode& node, bool leaf)
 
 void CompIdGenerator::MakeCompositeID()
 {
-    if (!registry_)
-        registry_ = &CompIdRegistry::Instance();
     while (HostNode* node = PopLeaf()) {
         node->SetScratchValue(1);
         Refresh(*node);
         HostNode* parent = node->GetParentNode();
         if (!parent || parent->IsRootNode() || !IsComplete(*parent))
             continue;
-        CompIdKeyEntry* entry = registry_->keyMap.GetPtr(GeometryKey(*parent));
+        CompIdKeyEntry* entry = registry_->keyMap.GetPtr(GeometryKey(*parent, millimetresPerUnit_));
         if (!entry)
             continue;
         std::erase(entry->nodes, node);
@@ -162,18 +160,16 @@ void CompIdGenerator::MakeCompositeID()
 
 void CompIdGenerator::AssignGroupId(HostNode& p, const std::vector<HostNode*>& candidates)
 {
-    if (!registry_)
-        registry_ = &CompIdRegistry::Instance();
     DUniqueID group;
     group.CreateSequential();
     const std::string text = group.ToString().c_str();
 
     const std::string geomId = UserPropText(p, kGeomId);
-    const std::vector<std::string> entries = ChildEntries(p);
+    const std::vector<std::string> entries = ChildEntries(p, millimetresPerUnit_);
     const std::uint64_t shape = ChildShape(p);
     for (HostNode* candidate : candidates) {
         if (!candidate || candidate == &p || ChildShape(*candidate) != shape
-            || !IsEquivalentTo(p, geomId, entries, *candidate))
+            || !IsEquivalentTo(p, geomId, entries, *candidate, millimetresPerUnit_))
             continue;
         candidate->SetUserPropString(kCompId, text);
         registry_->RecordId(group, candidate);
@@ -231,7 +227,7 @@ std::uint64_t CompIdGenerator::ChildShape(const HostNode& node)
     std::vector<std::string> keys;
     for (int index = 0; index < node.NumberOfChildren(); ++index) {
         if (const HostNode* child = node.GetChildNode(index))
-            keys.push_back(TransformKey(*child));
+            keys.push_back(TransformKey(*child, millimetresPerUnit_));
     }
     std::sort(keys.begin(), keys.end());
     std::uint64_t hash = 1469598103934665603ull;

@@ -18,8 +18,10 @@ class HostNode;
 
 class CompIdGenerator final : public IModule {
 public:
-    // The pass over the scene below root (the host's root node; null: the pass finds nothing).
-    explicit CompIdGenerator(HostNode* root);
+    // The pass over the scene below root (the host's root node; null: the pass finds nothing),
+    // recording into registry (the run's); host lengths in keys become millimetres by
+    // millimetresPerUnit.
+    CompIdGenerator(HostNode* root, CompIdRegistry& registry, double millimetresPerUnit);
 
     // FindInstanceObjectsInScene (root) and MakeCompositeID, with their messages. Returns true.
     bool Run() override;
@@ -52,7 +54,8 @@ private:
     std::uint64_t ChildShape(const HostNode& node);
 
     HostNode* root_;
-    CompIdRegistry* registry_ = nullptr;
+    CompIdRegistry* registry_;
+    double millimetresPerUnit_;
     std::unordered_map<const HostNode*, Mark> marks_;
     // Per node, a hash of its children's sorted transform keys (fixed while the pass runs): nodes
     // whose hashes differ cannot be equivalent, so most candidates are passed over without texts.
@@ -61,10 +64,10 @@ private:
 
 // Whether b can share a's composite object: equal "GEOMID" texts, as many children, and the
 // children's entries ("COMPID" + "-" + TransformKey) equal as multisets, none of b's without
-// "COMPID".
-bool Equivalent(const HostNode& a, const HostNode& b);
+// "COMPID". Transform keys take millimetresPerUnit.
+bool Equivalent(const HostNode& a, const HostNode& b, double millimetresPerUnit);
 
 // The entries of node's children, sorted: "COMPID" text ("" when absent) + "-" + TransformKey.
-std::vector<std::string> ChildEntries(const HostNode& node);
+std::vector<std::string> ChildEntries(const HostNode& node, double millimetresPerUnit);
 
 } // namespace vx

@@ -7,7 +7,6 @@
 #include "base/Numeric.h"
 #include "host/HostMath.h"
 #include "host/HostNode.h"
-#include "run/SceneContext.h"
 
 #include <cmath>
 #include <cstdint>
@@ -34,14 +33,6 @@ std::string KeyGroup(double x, double y, double z)
 std::string KeyRow(const HostPoint3& row, double factor)
 {
     return KeyTriple(row.x * factor, row.y * factor, row.z * factor, true);
-}
-
-// Host units to millimetres: translations are compared at a fixed step in space, whatever the unit,
-// so that a move of a few centimetres in a metre scene is never rounded away.
-double MillimetresPerUnit()
-{
-    const SceneContext* context = CurrentSceneContext();
-    return 1000.0 * (context ? context->scaleFactor : 1.0f);
 }
 
 } // namespace
@@ -84,26 +75,26 @@ std::string FactoryKey(const HostNode& node)
     return key;
 }
 
-std::string GeometryKey(const HostNode& node)
+std::string GeometryKey(const HostNode& node, double millimetresPerUnit)
 {
     const HostPoint3 position = node.GetObjOffsetPos();
     const HostQuat rotation = node.GetObjOffsetRot();
     const HostPoint3 scale = node.GetObjOffsetScale();
-    const double mm = MillimetresPerUnit();
+    const double mm = millimetresPerUnit;
     return ObjectSignaturePieces(node) + "["
         + KeyTriple(position.x * mm, position.y * mm, position.z * mm, true) + "]"
         + KeyGroup(rotation.x * 1000.0, rotation.y * 1000.0, rotation.z * 1000.0)
         + KeyGroup(scale.x * 1000.0, scale.y * 1000.0, scale.z * 1000.0) + "{" + FactoryKey(node) + "}";
 }
 
-std::string TransformKey(const HostNode& node)
+std::string TransformKey(const HostNode& node, double millimetresPerUnit)
 {
     const HostMatrix3 local = node.GetNodeTM(0) * Inverse(node.GetParentTM(0));
     std::string key = "[";
     for (int row = 0; row < 4; ++row) {
         if (row > 0)
             key += ",";
-        key += KeyRow(local.rows[static_cast<std::size_t>(row)], row < 3 ? 1000.0 : MillimetresPerUnit());
+        key += KeyRow(local.rows[static_cast<std::size_t>(row)], row < 3 ? 1000.0 : millimetresPerUnit);
     }
     return key + "]";
 }

@@ -19,8 +19,8 @@ void ClearCompIdsBelow(HostNode& top)
 
 } // namespace
 
-CompIdOptimizer::CompIdOptimizer()
-    : registry_(&CompIdRegistry::Instance())
+CompIdOptimizer::CompIdOptimizer(CompIdRegistry& registry)
+    : registry_(&registry)
 {
 }
 

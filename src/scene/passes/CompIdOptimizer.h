@@ -11,8 +11,8 @@ class CompIdRegistry;
 
 class CompIdOptimizer final : public IModule {
 public:
-    // Takes the process-wide CompIdRegistry.
-    CompIdOptimizer();
+    // Works on registry, which the generator filled.
+    explicit CompIdOptimizer(CompIdRegistry& registry);
 
     // OptimizeCompsiteID with its messages. Returns true.
     bool Run() override;

@@ -2,12 +2,6 @@
 
 namespace vx {
 
-CompIdRegistry& CompIdRegistry::Instance()
-{
-    static CompIdRegistry registry;
-    return registry;
-}
-
 void CompIdRegistry::RecordId(const DUniqueID& id, HostNode* node)
 {
     const auto inserted = idMap.Insert(id);

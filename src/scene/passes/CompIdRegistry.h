@@ -1,6 +1,6 @@
 #pragma once
-// CompIdRegistry: what the composite-identifier passes share. One process-wide object, made on
-// first use; the module manager empties it at the start of every export run.
+// CompIdRegistry: what the composite-identifier passes share in one run (the run's scene context
+// holds it).
 
 #include "scene/passes/LeafStack.h"
 
@@ -22,9 +22,6 @@ struct CompIdKeyEntry {
 
 class CompIdRegistry {
 public:
-    // The process-wide registry.
-    static CompIdRegistry& Instance();
-
     // Appends node to the nodes recorded under id, and id to the identifier list when it is new.
     void RecordId(const DUniqueID& id, HostNode* node);
     // The nodes recorded under id, or null when id was never recorded.
