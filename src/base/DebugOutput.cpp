@@ -1,5 +1,7 @@
 #include "base/DebugOutput.h"
 
+#include "base/FormatText.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -27,16 +29,10 @@ void WriteDebugOutputF(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length > 0) {
-        std::string text(static_cast<size_t>(length), '\0');
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
-        WriteDebugOutput(text);
-    }
+    const std::string text = FormatTextV(format, args);
     va_end(args);
+    if (!text.empty())
+        WriteDebugOutput(text);
 }
 
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink)

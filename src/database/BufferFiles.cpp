@@ -1,5 +1,7 @@
 #include "database/BufferFiles.h"
 
+#include "database/BufferNames.h"
+
 #include "base/Assert.h"
 #include "base/DebugOutput.h"
 #include "database/FilesEntry.h"
@@ -12,11 +14,6 @@
 namespace vx {
 
 namespace {
-
-bool HasIndexList(const VMVertexData& vd)
-{
-    return vd.indexCount > 0 && vd.HasChannel(VMVertexData::INDEX_CHANNEL);
-}
 
 // Writes bytes as the Files row (geometryLuid, name); false when that failed.
 bool WriteFile(SqlWriter& writer, const std::string& name, int64_t geometryLuid, std::vector<uint8_t> bytes)

@@ -6,8 +6,10 @@
 
 #include "database/SqlWriter.h"
 
+#include "base/RunOptions.h"
 #include "base/RunReport.h"
 #include "base/TextureFileSearch.h"
+#include "base/UnitScale.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,20 +25,19 @@ struct CompositeObject;
 
 namespace vx {
 
-// The run's options as the writers read them; the values here are those of a run without a dialog.
+// The run's options as the writers read them.
 struct DesignWriteOptions {
-    // Single-object mode: buffer files named by content alone, and an instance marked as a part
-    // gets a geometry of its own. Otherwise (per-object mode) files are numbered per pair and equal
-    // objects are shared.
-    bool singleObjectActive = true;
-    // Equal objects (per-object mode) and parts (single-object mode) share their written data.
-    bool shareEqualData = true;
-    // A texture whose image is found nowhere keeps its recorded name; otherwise it is left out.
-    bool keepMissingTextures = true;
-    // Textures rows are named by the file name with its extension; otherwise by its title.
-    bool textureNamesWithExtension = false;
+    // The run's options; the writers follow shareEqualData (equal objects in per-object mode and
+    // parts in single-object mode share their written data), keepMissingTextures (a texture whose
+    // image is found nowhere keeps its recorded name, or is left out) and textureNamesWithExtension
+    // (Textures rows named by the file name with its extension, or by its title).
+    RunOptions run;
+    // The mode the design was converted in: in single-object mode buffer files are named by content
+    // alone and an instance marked as a part gets a geometry of its own; otherwise (per-object mode)
+    // files are numbered per pair and equal objects are shared.
+    bool singleObjectActive = RunOptions {}.singleObject;
     // Metres per host unit, for the source box attributes of model descriptions.
-    float scaleFactor = 0.001f;
+    float scaleFactor = DefaultUnitScale().scaleFactor;
 };
 
 // The buffer files written in a run, keyed by (geometry row, file name).

@@ -164,7 +164,7 @@ ZR::CompositeObject* WriteTarget(DesignWrite& write, ZR::ObjectInstance& oi, boo
     if (target->IsInDB())
         return target;
     const DesignWriteOptions& options = write.options;
-    if (options.shareEqualData) {
+    if (options.run.shareEqualData) {
         if (!options.singleObjectActive) {
             target = ShareEqualObject(writer.WriteState().sharing, target);
             oi.object = target;

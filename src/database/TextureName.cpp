@@ -42,7 +42,7 @@ std::string StoreTexture(DesignWrite& write, VMTexture& texture)
     const std::optional<std::string> found = FindTextureFileOnce(write, texture);
     if (found)
         UseFoundFile(write.report, texture, *found);
-    else if (!write.options.keepMissingTextures)
+    else if (!write.options.run.keepMissingTextures)
         return {};
     if (texture.FileName.empty())
         return {};

@@ -118,14 +118,14 @@ std::string NameMissingTexture(DesignWrite& write, const char* path)
 {
     const char* texturePath = path ? path : "";
     LogTextureNotFound(write.report, texturePath);
-    return TextureFileName(texturePath, write.options.textureNamesWithExtension);
+    return TextureFileName(texturePath, write.options.run.textureNamesWithExtension);
 }
 
 std::string WriteTexture(DesignWrite& write, const char* path)
 {
     SqlWriter& writer = write.sql;
     const char* texturePath = path ? path : "";
-    const bool withExtension = write.options.textureNamesWithExtension;
+    const bool withExtension = write.options.run.textureNamesWithExtension;
     std::optional<Content> content
         = ReadTextureFile(write.report, texturePath, writer.GetDatabase().MaxLength());
     if (!content) {

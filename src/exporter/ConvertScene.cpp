@@ -55,9 +55,7 @@ DesignWriteOptions DesignWriteOptionsOf(const SceneContext& context)
 {
     DesignWriteOptions options;
     options.singleObjectActive = context.singleObjectActive;
-    options.shareEqualData = context.options.shareEqualData;
-    options.keepMissingTextures = context.options.keepMissingTextures;
-    options.textureNamesWithExtension = context.options.textureNamesWithExtension;
+    options.run = context.options;
     options.scaleFactor = context.ScaleFactor();
     return options;
 }

@@ -3,6 +3,7 @@
 #include "SqliteReader.h"
 
 #include "database/BufferFiles.h"
+#include "database/BufferNames.h"
 #include "database/ModelDescription.h"
 #include "database/SqlWriter.h"
 

@@ -106,7 +106,7 @@ TEST_F(TextureAndFileWriters, SameBytesUnderTwoNamesAreStoredOnceUnderTheFirstNa
 
 TEST_F(TextureAndFileWriters, RowNameFollowsTheExtensionOption)
 {
-    run.options.textureNamesWithExtension = true;
+    run.options.run.textureNamesWithExtension = true;
     const std::string name = vx::WriteTexture(run.write, MakeFile("brick.png", "bytes").c_str());
     EXPECT_EQ(name, IdText("bytes"));
     EXPECT_EQ(vxtest::Column(Db(), "SELECT name FROM Textures;"), Strings {"brick.png"});
@@ -117,7 +117,7 @@ TEST_F(TextureAndFileWriters, MissingTextureIsLoggedAndNamedByItsFile)
     const std::string missing = dir.File("maps/brick.png");
     vxtest::DebugCapture debug;
     EXPECT_EQ(vx::WriteTexture(run.write, missing.c_str()), "brick");
-    run.options.textureNamesWithExtension = true;
+    run.options.run.textureNamesWithExtension = true;
     EXPECT_EQ(vx::WriteTexture(run.write, missing.c_str()), "brick.png");
 
     EXPECT_EQ(debug.Text(),

@@ -146,7 +146,7 @@ TEST_F(TextureNames, MissingImageIsNamedByItsTitleOrLeftOutWhenMissingTexturesAr
     VMRef<VMTexture> brick = Texture("brick.jpg", recorded);
     EXPECT_EQ(StoreTexture(run.write, *brick), "brick");
     EXPECT_EQ(brick->FileName, recorded);
-    run.options.keepMissingTextures = false;
+    run.options.run.keepMissingTextures = false;
     VMRef<VMTexture> gone = Texture("gone.jpg", dir.File("old/gone.jpg"));
     EXPECT_EQ(StoreTexture(run.write, *gone), "");
     EXPECT_TRUE(Rows().empty());

@@ -40,7 +40,8 @@ TEST(ExportRunState, EveryKindOfMessageGoesItsWayAndTheConversionMessagesAreCoun
     run.Report(MessageKind::MessageBox, "shown to nobody", "Caption");
     run.log.Close();
 
-    EXPECT_EQ(ReadFile(logPath), "plain\\nline\r\nInformation: a\r\nWarning: b\r\nWarning: c\r\nError: d\r\n");
+    EXPECT_EQ(
+        ReadFile(logPath), "plain\\nline\r\nInformation: a\r\nWarning: b\r\nWarning: c\r\nError: d\r\n");
     EXPECT_EQ(debug.Text(), "for developers\r\n");
     EXPECT_EQ(run.messageCounts.information, 1);
     EXPECT_EQ(run.messageCounts.warnings, 2);
