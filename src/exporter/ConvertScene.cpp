@@ -119,13 +119,14 @@ bool VNX30MaxExporter::ConvertScene(RunContext& run, ZR::CompositeObject* design
         // leaves the file unusable, or a refused row of the design's own records, fails the run:
         // the design must not replace the previous target.
         if (writer->FatalFailures() > 0 || writer->FailedStatements() > writer->ClaimedFailures())
-            writingError_ = std::to_string(writer->FailedStatements())
-                + " database statement(s) failed; the design would be incomplete";
+            writing_ = Status(StatusCode::DatabaseError,
+                std::to_string(writer->FailedStatements())
+                    + " database statement(s) failed; the design would be incomplete");
     } catch (const std::exception& error) {
-        writingError_ = error.what();
+        writing_ = Status(StatusCode::DatabaseError, error.what());
         objectsFound = false;
     } catch (...) {
-        writingError_ = "unknown exception";
+        writing_ = Status(StatusCode::Internal, "unknown exception");
         objectsFound = false;
     }
     MarkRunPhase(RunPhase::Written);

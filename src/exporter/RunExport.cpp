@@ -68,7 +68,7 @@ struct PassKeySweep {
 
 } // namespace
 
-void VNX30MaxExporter::RunExport(const char* name)
+Status VNX30MaxExporter::RunExport(const char* name)
 {
     if (!host)
         throw std::logic_error("export run without a host");
@@ -91,16 +91,19 @@ void VNX30MaxExporter::RunExport(const char* name)
     const PassKeySweep sweep {rootNode};
 
     OpenLog(target);
-    if (const std::string reason = WhyTargetIsInUse(target); !reason.empty()) {
-        ReportTargetInUse(reason);
-        return;
+    if (const Status replaceable = CheckTargetReplaceable(target); !replaceable) {
+        ReportTargetInUse(replaceable.Reason());
+        return {};
     }
 
     ExportTree tree = BuildExportTree(run.scene, rootNode);
     MarkRunPhase(RunPhase::TreeBuilt);
 
     resources.temporary.emplace(target);
-    run.OpenDatabase(resources.temporary->Path());
+    if (Status created = resources.temporary->Create(); !created)
+        return created;
+    if (Status opened = run.OpenDatabase(resources.temporary->Path()); !opened)
+        return opened;
     MarkRunPhase(RunPhase::DatabaseOpened);
 
     const std::string designName = DesignNameOf(target);
@@ -132,20 +135,21 @@ void VNX30MaxExporter::RunExport(const char* name)
 
     if (!closed.Succeeded()) {
         ReportCommitFailure(closed.reason);
-        return;
+        return {};
     }
     // A run that exports nothing keeps what the target held: an empty design is no replacement.
-    if (cancelled || !writingError_.empty() || !objectsFound) {
-        if (!writingError_.empty())
-            WriteLogLine((std::string(kLogRunFailed) + writingError_).c_str());
+    if (cancelled || !writing_ || !objectsFound) {
+        if (!writing_)
+            WriteLogLine((std::string(kLogRunFailed) + writing_.Reason()).c_str());
         WriteLogLine(kLogTargetKept);
-    } else if (!resources.temporary->MoveIntoPlace()) {
-        ReportTargetInUse(resources.temporary->Failure());
-        return;
+    } else if (const Status moved = resources.temporary->MoveIntoPlace(); !moved) {
+        ReportTargetInUse(moved.Reason());
+        return {};
     } else {
         outcome_.targetReplaced = true;
     }
     ReportOutcome(objectsFound, cancelled);
+    return {};
 }
 
 void VNX30MaxExporter::OpenLog(const std::string& targetPath)
@@ -200,7 +204,7 @@ void VNX30MaxExporter::ReportOutcome(bool objectsFound, bool cancelled)
 {
     for (const FixedString& failed : failedNames)
         outcome_.failedNames.emplace_back(failed.c_str());
-    if (!writingError_.empty() && !cancelled) {
+    if (!writing_ && !cancelled) {
         ReportRunFailure();
         return;
     }
@@ -243,12 +247,12 @@ void VNX30MaxExporter::ReportRunFailure()
 {
     // A failed run says so, and never that it is done.
     outcome_.status = ExportStatus::Failed;
-    outcome_.detail = writingError_;
+    outcome_.detail = writing_.Reason();
     failedNames.Clear();
     failedCount = 0;
     log.Close();
-    Report(MessageKind::MessageBox, (std::string(kTextRunFailed) + writingError_ + kTextTargetKept).c_str(),
-        kCaptionError);
+    Report(MessageKind::MessageBox,
+        (std::string(kTextRunFailed) + writing_.Reason() + kTextTargetKept).c_str(), kCaptionError);
 }
 
 } // namespace vx

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,33 +165,34 @@ void RemoveAbandonedTemporaries(const std::string& targetPath)
     }
 }
 
-std::string WhyTargetIsInUse(const std::string& targetPath)
+Status CheckTargetReplaceable(const std::string& targetPath)
 {
+    const auto inUse = [](std::string reason) { return Status(StatusCode::FileError, std::move(reason)); };
     if (targetPath.empty())
-        return "no target was given";
+        return inUse("no target was given");
     struct stat info { };
     const bool exists = ::stat(targetPath.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode))
-        return "the target is a folder";
+        return inUse("the target is a folder");
     const std::string folder = FolderOf(targetPath);
     struct stat folderInfo { };
     if (::stat(folder.c_str(), &folderInfo) == 0 && ::access(folder.c_str(), W_OK | X_OK) != 0)
-        return "the folder '" + folder + "' cannot be written: " + std::strerror(errno);
+        return inUse("the folder '" + folder + "' cannot be written: " + std::strerror(errno));
     if (exists && IsLockedExclusively(targetPath))
-        return "another program holds the target";
+        return inUse("another program holds the target");
     if (exists && SqliteTargetLock(targetPath).HeldByAnother())
-        return "an SQLite client holds the target";
+        return inUse("an SQLite client holds the target");
     return {};
-}
-
-bool CanReplaceTarget(const std::string& targetPath)
-{
-    return WhyTargetIsInUse(targetPath).empty();
 }
 
 TemporaryTarget::TemporaryTarget(const std::string& targetPath)
     : targetPath_(targetPath)
 {
+}
+
+Status TemporaryTarget::Create()
+{
+    const std::string& targetPath = targetPath_;
     const std::string prefix = FolderPrefixOf(targetPath);
     const std::string pattern = prefix + TemporaryPrefix(targetPath.substr(prefix.size())) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -200,7 +200,7 @@ TemporaryTarget::TemporaryTarget(const std::string& targetPath)
     RemoveAbandonedTemporaries(targetPath);
     const int fd = ::mkstemp(name.data());
     if (fd < 0)
-        throw std::runtime_error(
+        return Status(StatusCode::FileError,
             "cannot create a temporary file beside " + targetPath + ": " + std::strerror(errno));
     // Held until the file is moved into place or removed: a run killed meanwhile leaves an
     // unlocked file, which the next run for this target removes.
@@ -209,6 +209,7 @@ TemporaryTarget::TemporaryTarget(const std::string& targetPath)
     lockFd_ = fd;
     path_ = name.data();
     present_ = true;
+    return {};
 }
 
 void TemporaryTarget::Unlock()
@@ -223,24 +224,21 @@ TemporaryTarget::~TemporaryTarget()
     Remove();
 }
 
-bool TemporaryTarget::MoveIntoPlace()
+Status TemporaryTarget::MoveIntoPlace()
 {
     if (!present_)
-        return false;
+        return Status(StatusCode::FileError, "there is no temporary file to move into place");
     // A client of the old target must not go on in a file that is about to be unlinked.
     const SqliteTargetLock lock(targetPath_);
-    if (lock.HeldByAnother()) {
-        failure_ = "an SQLite client holds the target";
-        return false;
-    }
-    if (::rename(path_.c_str(), targetPath_.c_str()) != 0) {
-        failure_ = std::string("the target could not be replaced: ") + std::strerror(errno);
-        return false;
-    }
+    if (lock.HeldByAnother())
+        return Status(StatusCode::FileError, "an SQLite client holds the target");
+    if (::rename(path_.c_str(), targetPath_.c_str()) != 0)
+        return Status(
+            StatusCode::FileError, std::string("the target could not be replaced: ") + std::strerror(errno));
     present_ = false;
     Unlock();
     SyncFolder(FolderOf(targetPath_));
-    return true;
+    return {};
 }
 
 void TemporaryTarget::Remove()

@@ -69,7 +69,10 @@ int VNX30MaxExporter::DoExport(const char* name, Host* newHost, int suppress, un
         }
         singleObjectActive = singleObject;
 
-        RunExport(name);
+        if (const Status run = RunExport(name); !run) {
+            ReportException(run.Reason().c_str());
+            return kExportResultException;
+        }
         return kExportResultDone;
     } catch (const std::exception& error) {
         ReportException(error.what());
@@ -82,7 +85,7 @@ int VNX30MaxExporter::DoExport(const char* name, Host* newHost, int suppress, un
 void VNX30MaxExporter::ResetRunState(Host* newHost)
 {
     outcome_ = ExportOutcome {};
-    writingError_.clear();
+    writing_ = Status {};
     log.Close();
     host = newHost;
     rootNode = newHost ? newHost->GetRootNode() : nullptr;

@@ -19,6 +19,7 @@
 #include "base/DFile.h"
 #include "base/DebugOutput.h"
 #include "base/FixedString.h"
+#include "base/Status.h"
 #include "host/HostTypes.h"
 #include "host/PluginInterface.h"
 
@@ -90,15 +91,17 @@ public:
     void SetDebugOutput(DebugOutputCallback callback, void* context) override;
 
     // The run proper, called by DoExport inside its exception handler once the options are set:
-    // everything it reports goes to the log, the message boxes and LastOutcome. Exceptions pass
-    // through (DoExport catches them); the temporary database is removed on that path too.
-    // Throws std::logic_error when no host is set.
-    void RunExport(const char* name);
+    // everything it reports goes to the log, the message boxes and LastOutcome. A failure that
+    // ends the run before its writing (the temporary file or the database cannot be created)
+    // comes back as its Status, which DoExport reports as it reports an exception; exceptions pass
+    // through to DoExport. The temporary database is removed on both paths. Throws
+    // std::logic_error when no host is set.
+    Status RunExport(const char* name);
 
     // The conversion and writing phase of a run with an open design database: converts tree into
     // the design under designRoot and writes the root record and the design. Returns true when
     // objects were found (also when the user cancelled before writing), false when nothing could
-    // be written or an exception ended the writing (the exception text is then kept for the log).
+    // be written or an exception ended the writing (writing_ then says why, for the log).
     bool ConvertScene(RunContext& run, ZR::CompositeObject* designRoot, ExportTree& tree);
 
     // The context of the run in progress (for a host callback that looks into it); null between
@@ -115,7 +118,7 @@ private:
     // Reports a failed commit with the database's reason (may be empty).
     void ReportCommitFailure(const std::string& reason);
     void ReportOutcome(bool objectsFound, bool cancelled);
-    // The end of a run whose writing failed (writingError_): the Failed outcome with the reason,
+    // The end of a run whose writing failed (writing_): the Failed outcome with the reason,
     // the log closed, an Error box naming the reason.
     void ReportRunFailure();
     void ReportException(const char* text);
@@ -124,8 +127,9 @@ private:
     ExportReportView reportView_ {outcome_};
     bool debugSinkSet_ = false;
     DebugOutputSink previousDebugSink_;
-    // Set by ConvertScene when an exception ended its writing step.
-    std::string writingError_;
+    // How the writing step of the current or last run ended: set by ConvertScene when a failure
+    // ended it or left the design incomplete.
+    Status writing_;
     RunContext* activeRun_ = nullptr;
 };
 

@@ -177,19 +177,20 @@ GeometryConvertor::GeometryConvertor(GeometryContext& context)
     parts_.SetGrowBy(16);
 }
 
-int GeometryConvertor::Convert(HostNode& node)
+Status GeometryConvertor::Convert(HostNode& node)
 {
     parts_.Clear();
     HostMesh* mesh = ExtractMesh(node);
     if (!VX_ASSERT_TEXT(mesh, "mesh!=NULL")) {
-        context_.Report().Report(MessageKind::Warning, std::string(node.GetName()) + " has invalid mesh");
-        return FAILED;
+        const std::string invalid = std::string(node.GetName()) + " has invalid mesh";
+        context_.Report().Report(MessageKind::Warning, invalid);
+        return Status(StatusCode::InvalidInput, invalid);
     }
     VMRef<VMVertexData> vertexData = BuildVertexData(*mesh, &node, true, true);
     if (!vertexData)
-        return FAILED;
+        return Status(StatusCode::InvalidInput, std::string(node.GetName()) + " has no faces to export");
     SplitByMaterial(node, *vertexData);
-    return 0;
+    return {};
 }
 
 VMRef<VMVertexData> GeometryConvertor::BuildVertexData(

@@ -5,6 +5,7 @@
 #include "geometry/GeometryPair.h"
 
 #include "base/Array.h"
+#include "base/Status.h"
 #include "toolkit/VMRef.h"
 #include "toolkit/VMVertexData.h"
 
@@ -19,7 +20,6 @@ class HostNode;
 
 class GeometryConvertor {
 public:
-    static constexpr int FAILED = -1;
     // Meshes with more faces than this are announced as slow.
     static constexpr int COMPLEX_FACE_COUNT = 20000;
 
@@ -27,8 +27,8 @@ public:
     explicit GeometryConvertor(GeometryContext& context);
 
     // Clears the parts, extracts the node's mesh, builds its vertex data and splits it by
-    // material. Returns 0, or FAILED when the node has no usable mesh (reported) or no faces.
-    int Convert(HostNode& node);
+    // material. InvalidInput when the node has no usable mesh (reported as a warning) or no faces.
+    Status Convert(HostNode& node);
 
     // The unindexed triangle list of mesh: face f owns vertices 3f .. 3f + 2 in corner order, with
     // positions (design frame; relative to node's pivot when node is given), normals from the

@@ -7,7 +7,7 @@ namespace vx {
 void ConvertNodeGeometry(GeometryContext& context, HostNode& node, Array<GeometryPair>& destination)
 {
     GeometryConvertor convertor(context);
-    if (convertor.Convert(node) == GeometryConvertor::FAILED)
+    if (!convertor.Convert(node))
         return;
     for (const GeometryPair& pair : convertor.Parts())
         destination.Append(pair);

@@ -2,6 +2,8 @@
 
 #include "database/DesignDatabase.h"
 
+#include <exception>
+
 namespace vx {
 
 RunContext::RunContext(ExportRunState& state)
@@ -11,12 +13,17 @@ RunContext::RunContext(ExportRunState& state)
     scene.singleObjectActive = state.singleObjectActive;
 }
 
-void RunContext::OpenDatabase(const std::string& path)
+Status RunContext::OpenDatabase(const std::string& path)
 {
     database.reset();
     scene.sql = nullptr;
-    database = OpenDesignDatabase(path);
+    try {
+        database = OpenDesignDatabase(path);
+    } catch (const std::exception& error) {
+        return Status(StatusCode::DatabaseError, error.what());
+    }
     scene.sql = database.get();
+    return {};
 }
 
 DatabaseCloseResult RunContext::CloseDatabase()

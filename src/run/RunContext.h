@@ -8,6 +8,7 @@
 
 #include "run/ExportRunState.h"
 
+#include "base/Status.h"
 #include "database/SqlWriter.h"
 #include "scene/SceneContext.h"
 
@@ -23,8 +24,8 @@ public:
     RunContext& operator=(const RunContext&) = delete;
 
     // Opens the design database at path (see OpenDesignDatabase); the conversion writes animation
-    // data through it too. Throws as OpenDesignDatabase does.
-    void OpenDatabase(const std::string& path);
+    // data through it too. DatabaseError with SQLite's reason when it cannot be opened.
+    Status OpenDatabase(const std::string& path);
     // Closes the open database (see CloseDesignDatabase); no database gives a failed result.
     DatabaseCloseResult CloseDatabase();
 

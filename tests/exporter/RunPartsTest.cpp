@@ -137,21 +137,21 @@ TEST(TargetReplacement, TellsWhichTargetsCanBeReplaced)
 {
     vxtest::TempDir dir;
     const std::string file = dir.File("house.vx");
-    EXPECT_TRUE(vx::CanReplaceTarget(file)) << "missing file";
+    EXPECT_TRUE(vx::CheckTargetReplaceable(file)) << "missing file";
     std::ofstream(file) << "old";
-    EXPECT_TRUE(vx::CanReplaceTarget(file)) << "plain file";
+    EXPECT_TRUE(vx::CheckTargetReplaceable(file)) << "plain file";
     {
         vx::DFile reader;
         ASSERT_TRUE(reader.OpenRead(file.c_str()));
-        EXPECT_TRUE(vx::CanReplaceTarget(file)) << "file open for reading";
+        EXPECT_TRUE(vx::CheckTargetReplaceable(file)) << "file open for reading";
     }
     {
         vx::DFile holder;
         ASSERT_TRUE(holder.CreateNew(file.c_str()));
-        EXPECT_FALSE(vx::CanReplaceTarget(file)) << "file held exclusively";
+        EXPECT_FALSE(vx::CheckTargetReplaceable(file)) << "file held exclusively";
     }
-    EXPECT_FALSE(vx::CanReplaceTarget(dir.Path().string())) << "folder";
-    EXPECT_FALSE(vx::CanReplaceTarget("")) << "empty path";
+    EXPECT_FALSE(vx::CheckTargetReplaceable(dir.Path().string())) << "folder";
+    EXPECT_FALSE(vx::CheckTargetReplaceable("")) << "empty path";
 }
 
 TEST(TargetReplacement, TemporaryFileIsRemovedUnlessMovedIntoPlace)
@@ -161,6 +161,7 @@ TEST(TargetReplacement, TemporaryFileIsRemovedUnlessMovedIntoPlace)
     std::string kept;
     {
         vx::TemporaryTarget temporary(target);
+        ASSERT_TRUE(temporary.Create());
         kept = temporary.Path();
         EXPECT_EQ(std::filesystem::path(kept).parent_path(), dir.Path());
         EXPECT_EQ(std::filesystem::path(kept).filename().string().rfind(".house.vx-", 0), 0u);
@@ -171,9 +172,10 @@ TEST(TargetReplacement, TemporaryFileIsRemovedUnlessMovedIntoPlace)
     std::ofstream(target) << "old";
     {
         vx::TemporaryTarget temporary(target);
+        ASSERT_TRUE(temporary.Create());
         std::ofstream(temporary.Path()) << "new";
         EXPECT_TRUE(temporary.MoveIntoPlace());
-        EXPECT_FALSE(temporary.MoveIntoPlace());
+        EXPECT_EQ(temporary.MoveIntoPlace().Code(), vx::StatusCode::FileError);
     }
     std::ifstream in(target);
     std::string text;
@@ -181,7 +183,12 @@ TEST(TargetReplacement, TemporaryFileIsRemovedUnlessMovedIntoPlace)
     EXPECT_EQ(text, "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 
-    EXPECT_THROW(vx::TemporaryTarget(dir.File("missing/house.vx")), std::runtime_error);
+    vx::TemporaryTarget missing(dir.File("missing/house.vx"));
+    const vx::Status created = missing.Create();
+    EXPECT_EQ(created.Code(), vx::StatusCode::FileError);
+    EXPECT_NE(created.Reason().find("cannot create a temporary file beside"), std::string::npos)
+        << created.Reason();
+    EXPECT_TRUE(missing.Path().empty());
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST_F(Extraction, TextureCoordinatesFlipVAndTinyNormalComponentsBecomeZero)
     mesh->SetMapChannel(3, MemoryMapChannel {{{1, 1, 0}}, {HostTVFace {{0, 0, 0}}}});
     mesh->SetMapChannel(12, MemoryMapChannel {{{1, 1, 0}}, {HostTVFace {{0, 0, 0}}}}); // ignored
     GeometryConvertor convertor(Geometry());
-    ASSERT_EQ(convertor.Convert(node), 0);
+    ASSERT_TRUE(convertor.Convert(node));
     const VMVertexData& vd = *convertor.Parts()[0].vertexData;
     EXPECT_EQ(vd.TexCoordComponents(0), 2);
     EXPECT_EQ(vd.TexCoordComponents(1), 0);
@@ -89,7 +89,7 @@ TEST_F(Extraction, SmoothingGroupsChooseTheCornerNormal)
         MemoryNode& node = AddMeshNode(
             "Fold", verts, {HostFace {{0, 1, 2}, 1, 0}, HostFace {{0, 3, 1}, smooth ? 1u : 2u, 0}});
         GeometryConvertor convertor(Geometry());
-        ASSERT_EQ(convertor.Convert(node), 0);
+        ASSERT_TRUE(convertor.Convert(node));
         const VMVertexData& vd = *convertor.Parts()[0].vertexData;
         const float h = static_cast<float>(std::numbers::sqrt2 / 2);
         // Design frame: host +z is +y, host +y is +z.
@@ -108,7 +108,7 @@ TEST_F(Extraction, NormalsFollowARotatedAndStretchedObjectOffset)
     node.SetLocalTM(MakeRotationMatrix(MakeQuatFromAxisAngle({0, 0, 1}, 0.7f)) * Translation(5, 6, 7));
     node.SetObjectOffset({1, 2, 3}, MakeQuatFromAxisAngle({1, 1, 0}, 1.1f), {1, 4, 0.5f});
     GeometryConvertor convertor(Geometry());
-    ASSERT_EQ(convertor.Convert(node), 0);
+    ASSERT_TRUE(convertor.Convert(node));
     const VMVertexData& vd = *convertor.Parts()[0].vertexData;
     const Vector3 e1 = vd.GetPosition(1) - vd.GetPosition(0);
     const Vector3 e2 = vd.GetPosition(2) - vd.GetPosition(0);
@@ -136,7 +136,7 @@ TEST_F(Extraction, MultiMaterialSplitsByIdentifierModuloTheSubMaterialCount)
         {face(0, 1, 2, 0), face(0, 1, 3, 4), face(0, 2, 3, 0)});
     node.SetMaterial(&multi);
     GeometryConvertor convertor(Geometry());
-    ASSERT_EQ(convertor.Convert(node), 0);
+    ASSERT_TRUE(convertor.Convert(node));
     const Array<GeometryPair>& parts = convertor.Parts();
     ASSERT_EQ(parts.Count(), 3u);
     EXPECT_STREQ(parts[0].renderState->name.c_str(), "Sub0");
@@ -151,7 +151,7 @@ TEST_F(Extraction, MultiMaterialSplitsByIdentifierModuloTheSubMaterialCount)
 
     // A single sub-material is a plain material: one piece with every face.
     multi.subMaterials.resize(1);
-    ASSERT_EQ(convertor.Convert(node), 0);
+    ASSERT_TRUE(convertor.Convert(node));
     ASSERT_EQ(convertor.Parts().Count(), 1u);
     EXPECT_EQ(convertor.Parts()[0].vertexData->vertexCount, 9);
 }
@@ -189,7 +189,7 @@ TEST_F(Extraction, NodesWithoutUsableMeshOrFacesGiveNothing)
     MemoryNode& node = host.AddNode(host.GetRoot(), "Dummy");
     node.SetObjectRef(&helper);
     GeometryConvertor convertor(Geometry());
-    EXPECT_EQ(convertor.Convert(node), GeometryConvertor::FAILED);
+    EXPECT_EQ(convertor.Convert(node).Code(), StatusCode::InvalidInput);
     EXPECT_EQ(messages, "Warning: Dummy has invalid mesh\n");
 }
 
