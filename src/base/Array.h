@@ -102,14 +102,6 @@ public:
             growBy_ = d;
     }
 
-    // The last element, or null on an empty array (reported as "NumItems").
-    T* Peek()
-    {
-        if (!VX_ASSERT_TEXT(numItems_, "NumItems"))
-            return nullptr;
-        return items_ + numItems_ - 1;
-    }
-
     // Removes and returns the last element; an empty array is reported as "NumItems" and gives a
     // value-initialised element.
     T Pop()
@@ -120,18 +112,6 @@ public:
         DestroyRange(numItems_ - 1, numItems_);
         --numItems_;
         return last;
-    }
-
-    // Removes the element at index, shifting the later ones down. A bad index is reported and
-    // changes nothing.
-    void RemoveAt(uint32_t index)
-    {
-        if (!VX_ASSERT(index < numItems_))
-            return;
-        for (uint32_t i = index; i + 1 < numItems_; ++i)
-            items_[i] = std::move(items_[i + 1]);
-        DestroyRange(numItems_ - 1, numItems_);
-        --numItems_;
     }
 
     // Destroys every element; the storage is kept.

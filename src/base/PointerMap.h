@@ -99,15 +99,6 @@ public:
         return -1;
     }
 
-    // Calls visit(key, value) for every live slot, in slot order.
-    template <class Visit> void ForEach(Visit&& visit) const
-    {
-        for (std::size_t i = 0; i < capacity_; ++i) {
-            if (slots_[i].value != empty_)
-                visit(slots_[i].key, slots_[i].value);
-        }
-    }
-
 private:
     struct Slot {
         Key key;

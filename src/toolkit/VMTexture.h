@@ -54,7 +54,6 @@ public:
     int32_t GetIntProperty(const std::string& property, int32_t fallback = 0) const;
     // Sets (or replaces) the named integer property.
     void SetIntProperty(const std::string& property, int32_t value) { intProperties_[property] = value; }
-    bool HasIntProperty(const std::string& property) const { return intProperties_.count(property) != 0; }
 
 private:
     std::map<std::string, int32_t> intProperties_;

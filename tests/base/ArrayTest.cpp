@@ -89,18 +89,16 @@ TEST(Array, SizesBeyondThirtyTwoBitsThrowBeforeAllocating)
     EXPECT_EQ(array.Count(), 0u);
 }
 
-TEST(Array, PeekAndPopOnAnEmptyArrayReportAndStaySafe)
+TEST(Array, PopOnAnEmptyArrayReportsAndStaysSafe)
 {
     vxtest::DebugCapture capture;
     Array<std::string> array;
-    EXPECT_EQ(array.Peek(), nullptr);
     EXPECT_EQ(array.Pop(), "");
     EXPECT_NE(capture.Text().find("Assertion failed: NumItems,"), std::string::npos);
     EXPECT_EQ(array.Count(), 0u);
 
     array.Append("a");
     array.Append("b");
-    EXPECT_EQ(*array.Peek(), "b");
     EXPECT_EQ(array.Pop(), "b");
     EXPECT_EQ(array.Count(), 1u);
     EXPECT_THROW(array.GetNo(1), std::out_of_range);
@@ -150,11 +148,9 @@ TEST(Array, NonTrivialElementsAreConstructedMovedAndDestroyed)
         EXPECT_EQ(array[0].text, "0");
         EXPECT_EQ(Tracked::live, 2 * static_cast<int>(array.Count()));
 
-        array.RemoveAt(0);
-        EXPECT_EQ(array[0].text, "1");
         array.SetCount(10);
         Tracked popped = array.Pop();
-        EXPECT_EQ(popped.text, "10");
+        EXPECT_EQ(popped.text, "9");
         Array<Tracked> moved(std::move(copy));
         EXPECT_EQ(copy.Count(), 0u);
         EXPECT_EQ(moved[0].text, "changed");

@@ -101,21 +101,6 @@ TEST(PointerMap, KeysAreComparedAtFullPointerWidth)
     EXPECT_EQ(map.Find(&object), ValueNo(3));
 }
 
-TEST(PointerMap, ForEachVisitsTheLiveSlotsInSlotOrder)
-{
-    PointerMap<int*> map;
-    for (int i = 0; i < 10; ++i)
-        map.Set(KeyNo(i), ValueNo(i));
-    std::vector<std::ptrdiff_t> slots;
-    map.ForEach([&](uintptr_t key, int* value) {
-        EXPECT_EQ(map.Find(key), value);
-        slots.push_back(map.SlotOf(key));
-    });
-    ASSERT_EQ(slots.size(), 10u);
-    for (std::size_t i = 1; i < slots.size(); ++i)
-        EXPECT_LT(slots[i - 1], slots[i]);
-}
-
 TEST(PointerMap, AChosenEmptyValueMarksFreeSlots)
 {
     int* const none = ValueNo(199);
