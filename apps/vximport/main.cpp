@@ -53,7 +53,7 @@ int Import(std::vector<std::string> args)
     }
     for (const std::string& note : imported.notes)
         std::cerr << "vximport: note: " << note << "\n";
-    if (const auto error = WriteSceneFile(*imported.scene, args[1])) {
+    if (const auto error = WriteSceneFile(*imported.scene, args[1], HandOverWriteOptions())) {
         std::cerr << error->file << ": " << error->message << "\n";
         return 1;
     }

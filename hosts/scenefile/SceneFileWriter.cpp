@@ -421,6 +421,8 @@ std::optional<SceneWriteError> WriteSceneFile(
         if (auto error = WriteBytes(sidePath.string(), builder.GetSideFileBytes()))
             return error;
     // Invalid UTF-8 in a name or path is replaced rather than refused: the loader reads UTF-8 only.
+    if (options.compact)
+        return WriteBytes(path, document.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
     return WriteBytes(path, FormatSceneJson(document));
 }
 

@@ -14,7 +14,17 @@ namespace vx {
 struct SceneWriteOptions {
     // Arrays with more items than this go to the side file "<name>.bin" beside the scene file.
     std::size_t maxInlineItems = 1024;
+    // The JSON on one line, without the readable layout: for a scene that a program hands to
+    // another (the importer's), where the layout would only cost time and bytes.
+    bool compact = false;
 };
+
+// The options of a hand-over between programs: every array in the side file (bytes, not numbers
+// printed as text, and a scene file that holds only the structure) and compact JSON.
+inline SceneWriteOptions HandOverWriteOptions()
+{
+    return SceneWriteOptions {0, true};
+}
 
 struct SceneWriteError {
     std::string file;

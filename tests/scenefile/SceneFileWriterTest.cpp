@@ -269,6 +269,32 @@ TEST_F(SceneFileWriter, WrittenScenesLoadBackEqualInlineAndWithSideFile)
     }
 }
 
+TEST_F(SceneFileWriter, TheHandOverPutsEveryArrayInTheSideFileAndLoadsBackEqual)
+{
+    SceneLoadResult original = LoadSceneFile(files.Write("rich.json", kRichScene));
+    ASSERT_TRUE(original.scene);
+    const std::string path = files.Folder() + "/handover.json";
+    ASSERT_FALSE(WriteSceneFile(*original.scene, path, HandOverWriteOptions()));
+    SceneLoadResult loaded = LoadSceneFile(path);
+    ASSERT_TRUE(loaded.scene) << loaded.error->GetText();
+    SceneComparison().Compare(*original.scene->GetRootNode(), *loaded.scene->GetRootNode());
+
+    // One line of structure: every mesh array, even of one item, is a range of the side file.
+    const std::string text = ReadBytes(path);
+    EXPECT_EQ(text.find('\n'), text.size() - 1);
+    const nlohmann::json document = nlohmann::json::parse(text);
+    int ranges = 0;
+    for (const auto& object : document["objects"]) {
+        if (!object.contains("mesh"))
+            continue;
+        for (const char* array : {"vertices", "faces"}) {
+            EXPECT_TRUE(object["mesh"][array].contains("buffer")) << object["mesh"][array].dump();
+            ++ranges;
+        }
+    }
+    EXPECT_GT(ranges, 0);
+}
+
 TEST_F(SceneFileWriter, WrittenTextConformsToTheSchema)
 {
     SceneLoadResult original = LoadSceneFile(files.Write("rich.json", kRichScene));
