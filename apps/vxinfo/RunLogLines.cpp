@@ -1,7 +1,8 @@
 #include "vxinfo/RunLogLines.h"
 
+#include "base/ControlCharacters.h"
+
 #include <array>
-#include <cstdio>
 #include <sstream>
 #include <string_view>
 
@@ -123,23 +124,7 @@ RunLogLines ReadRunLogLines(const std::string& logText)
 
 std::string LogNameForm(const std::string& name)
 {
-    std::string form;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\r')
-            form += "\\r";
-        else if (c == '\n')
-            form += "\\n";
-        else if (c == '\t')
-            form += "\\t";
-        else if (byte < 0x20 || byte == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            form += hex;
-        } else
-            form += c;
-    }
-    return form;
+    return vx::EscapeControlCharacters(name);
 }
 
 } // namespace vxinfo

@@ -1,10 +1,10 @@
 #include "run/ExportRunState.h"
 
+#include "base/ControlCharacters.h"
 #include "base/DebugOutput.h"
 #include "host/Host.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace vx {
@@ -44,39 +44,12 @@ void ExportRunState::AddFailedObject(const char* name)
     ++failedCount;
 }
 
-namespace {
-
-// text with its control characters written out ("\\r", "\\n", "\\t", "\\xNN"), so that a name holding a
-// line break stays one line of the log and reads back as one name.
-std::string EscapeControlCharacters(const char* text)
-{
-    std::string escaped;
-    for (const char* c = text ? text : ""; *c; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte == '\r')
-            escaped += "\\r";
-        else if (byte == '\n')
-            escaped += "\\n";
-        else if (byte == '\t')
-            escaped += "\\t";
-        else if (byte < 0x20 || byte == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            escaped += hex;
-        } else
-            escaped += *c;
-    }
-    return escaped;
-}
-
-} // namespace
-
 void ExportRunState::Deliver(MessageKind kind, std::string_view text, std::string_view caption)
 {
     switch (kind) {
     case MessageKind::LogLine:
         if (log.IsOpen())
-            log.WriteLine(EscapeControlCharacters(std::string(text).c_str()).c_str(), true);
+            log.WriteLine(EscapeControlCharacters(text).c_str(), true);
         break;
     case MessageKind::Information:
     case MessageKind::Warning:
